@@ -1,0 +1,23 @@
+// The About box.
+#include "app/about_dlg.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+const char AboutDlg::kWebAddress[] = "https://tavlin.example/";
+
+AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& body)
+    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+               "AboutDlg")
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(this, wxID_ANY, body, wxDefaultPosition, wxDefaultSize,
+                                wxALIGN_CENTRE),
+               1, wxALL | wxALIGN_CENTER, 15);
+    sizer->Add(new wxButton(this, wxID_OK, "OK"), 0, wxBOTTOM | wxALIGN_CENTER, 10);
+    SetSizer(sizer);
+    sizer->SetSizeHints(this);
+}
+
+AboutDlg::~AboutDlg() = default;

@@ -1,0 +1,161 @@
+// Construction of the main window, its menus and routing, the modified flag
+// with the title, and the Exit and close commands.
+#include "app/main_frame.h"
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/about_dlg.h"
+
+const char MainFrame::kTitle[] = "Tavlin - Programmer Timer v2";
+
+MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
+{
+    LoadGeometry();
+    SetSizeHints(wxDefaultSize, wxDefaultSize);
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
+    BuildControls();
+    BuildMenus();
+    ConnectHandlers();
+}
+
+MainFrame::~MainFrame()
+{
+    DisconnectHandlers();
+}
+
+void MainFrame::BuildControls()
+{
+    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+
+    m_triggerColumn = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                           wxHSCROLL | wxVSCROLL, "panel");
+    m_triggerColumn->SetScrollRate(5, 5);
+    m_triggerSizer = new wxBoxSizer(wxVERTICAL);
+    m_triggerColumn->SetSizer(m_triggerSizer);
+    m_triggerColumn->Layout();
+    m_triggerSizer->Fit(m_triggerColumn);
+    mainSizer->Add(m_triggerColumn, 1, wxEXPAND | wxALL, 0);
+
+    m_memoryLabel = new wxStaticText(this, wxID_ANY, "Memory Usage", wxDefaultPosition,
+                                     wxDefaultSize, wxALIGN_CENTRE, "staticText");
+    m_memoryLabel->Wrap(-1);
+    mainSizer->Add(m_memoryLabel, 0, wxEXPAND | wxTOP, 5);
+
+    m_memoryGauge = new wxGauge(this, wxID_ANY, 128, wxDefaultPosition, wxSize(-1, 20),
+                                wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "gauge");
+    m_memoryGauge->SetValue(0);
+    mainSizer->Add(m_memoryGauge, 0, wxEXPAND | wxALL, 5);
+
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    m_programButton = new wxButton(this, wxID_ANY, "Program", wxDefaultPosition, wxDefaultSize, 0,
+                                   wxDefaultValidator, "button");
+    buttonRow->Add(m_programButton, 0, wxALL, 5);
+    m_spacer = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                "staticText");
+    m_spacer->Wrap(-1);
+    buttonRow->Add(m_spacer, 1, wxALL, 5);
+    m_exitButton = new wxButton(this, wxID_ANY, "Exit", wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "button");
+    buttonRow->Add(m_exitButton, 0, wxALL, 5);
+    mainSizer->Add(buttonRow, 0, wxEXPAND, 5);
+
+    SetSizer(mainSizer);
+    Layout();
+}
+
+void MainFrame::BuildMenus()
+{
+    m_menuBar = new wxMenuBar(0);
+
+    m_fileMenu = new wxMenu();
+    m_openItemId = m_fileMenu->Append(wxID_ANY, "&Open", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_fileMenu->AppendSeparator();
+    m_saveItemId = m_fileMenu->Append(wxID_ANY, "&Save", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_saveAsItemId = m_fileMenu->Append(wxID_ANY, "Save &As", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_fileMenu->AppendSeparator();
+    m_exitItemId = m_fileMenu->Append(wxID_ANY, "E&xit", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_menuBar->Append(m_fileMenu, "&File");
+
+    m_insertMenu = new wxMenu();
+    m_clockTriggerItemId =
+        m_insertMenu->Append(wxID_ANY, "Clock Trigger", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_menuBar->Append(m_insertMenu, "&Insert");
+
+    m_helpMenu = new wxMenu();
+    m_aboutItemId = m_helpMenu->Append(wxID_ANY, "&About", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_menuBar->Append(m_helpMenu, "Help");
+
+    SetMenuBar(m_menuBar);
+}
+
+void MainFrame::ConnectHandlers()
+{
+    Connect(wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MainFrame::OnClose));
+    m_programButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
+                             wxCommandEventHandler(MainFrame::OnProgram), nullptr, this);
+    m_exitButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnExit),
+                          nullptr, this);
+    Connect(m_openItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnOpen));
+    Connect(m_saveItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnSave));
+    Connect(m_saveAsItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnSaveAs));
+    Connect(m_exitItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnExit));
+    Connect(m_clockTriggerItemId, wxEVT_COMMAND_MENU_SELECTED,
+            wxCommandEventHandler(MainFrame::OnInsertClockTrigger));
+    Connect(m_aboutItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnAbout));
+}
+
+void MainFrame::DisconnectHandlers()
+{
+    Disconnect(wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MainFrame::OnClose));
+    m_programButton->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
+                                wxCommandEventHandler(MainFrame::OnProgram), nullptr, this);
+    m_exitButton->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
+                             wxCommandEventHandler(MainFrame::OnExit), nullptr, this);
+    Disconnect(m_openItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnOpen));
+    Disconnect(m_saveItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnSave));
+    Disconnect(m_saveAsItemId, wxEVT_COMMAND_MENU_SELECTED,
+               wxCommandEventHandler(MainFrame::OnSaveAs));
+    Disconnect(m_exitItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnExit));
+    Disconnect(m_clockTriggerItemId, wxEVT_COMMAND_MENU_SELECTED,
+               wxCommandEventHandler(MainFrame::OnInsertClockTrigger));
+    Disconnect(m_aboutItemId, wxEVT_COMMAND_MENU_SELECTED,
+               wxCommandEventHandler(MainFrame::OnAbout));
+}
+
+void MainFrame::SetModified(bool modified)
+{
+    m_modified = modified;
+    SetTitle(modified ? wxString("*") + kTitle : wxString(kTitle));
+    RefreshMemoryGauge();
+}
+
+void MainFrame::OnExit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void MainFrame::OnClose(wxCloseEvent&)
+{
+    // A save check that keeps the window open leaves the event alone: neither
+    // vetoed nor skipped, and the geometry is not stored.
+    if (m_modified && SaveProgram(true, true) != 1)
+        return;
+    SaveGeometry();
+    Destroy();
+}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    const wxString body = wxGetTranslation("Tavlin Programmable Timer\nVersion 2.02\n") +
+                          AboutDlg::kWebAddress;
+    auto* dialog = new AboutDlg(this, wxID_ANY, "Tavlin - About", body);
+    dialog->ShowModal();
+    dialog->Destroy();
+}

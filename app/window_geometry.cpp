@@ -1,0 +1,70 @@
+// The main window's position and size, kept in the user's configuration
+// store between runs.
+#include "app/main_frame.h"
+
+#include <memory>
+
+#include <wx/config.h>
+#include <wx/display.h>
+#include <wx/stdpaths.h>
+
+namespace {
+
+// A window must show at least this much of itself on some display, title bar
+// included, for the user to reach it.
+constexpr int kMinVisibleExtent = 50;
+
+std::unique_ptr<wxConfigBase> OpenGeometryStore()
+{
+    // Elsewhere than Windows the store is a file of the user's own, which the
+    // toolkit writes only when asked for a local file; it belongs where the
+    // desktop keeps settings ($XDG_CONFIG_HOME, else ~/.config).
+    long style = wxCONFIG_USE_GLOBAL_FILE;
+#ifndef __WINDOWS__
+    style |= wxCONFIG_USE_LOCAL_FILE;
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+#endif
+    auto store = std::make_unique<wxConfig>("Tavlin Controls", wxEmptyString, wxEmptyString,
+                                            wxEmptyString, style);
+    store->SetPath("/Programmable Timer");
+    return store;
+}
+
+// Stored geometry outlives monitors: a window restored where no display is
+// cannot be reached, so such a geometry is ignored.
+bool IsReachable(const wxRect& window)
+{
+    if (window.width <= 0 || window.height <= 0)
+        return false;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect visible = window.Intersect(wxDisplay(i).GetGeometry());
+        if (visible.width >= kMinVisibleExtent && visible.height >= kMinVisibleExtent)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void MainFrame::LoadGeometry()
+{
+    auto store = OpenGeometryStore();
+    long width = 0, height = 0, x = 0, y = 0;
+    if (!store->Read("Width", &width) || !store->Read("Height", &height) ||
+        !store->Read("PosX", &x) || !store->Read("PosY", &y))
+        return;
+    const wxRect stored(x, y, width, height);
+    if (IsReachable(stored))
+        SetSize(stored.x, stored.y, stored.width, stored.height, wxSIZE_AUTO);
+}
+
+void MainFrame::SaveGeometry()
+{
+    auto store = OpenGeometryStore();
+    const wxPoint position = GetPosition();
+    const wxSize size = GetSize();
+    store->Write("Width", size.x);
+    store->Write("Height", size.y);
+    store->Write("PosX", position.x);
+    store->Write("PosY", position.y);
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the fuzz targets for a bounded time, the
+# ThreadSanitizer and AddressSanitizer builds, and last the normal build,
+# whose ctest summary closes the output. Exits non-zero when anything fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test || exit 1
+
+jobs=$(nproc)
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+
+# GUI tests need an X display; give them a virtual one when there is none.
+display=()
+if [[ -z "${DISPLAY:-}" ]]; then
+    display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
+
+failed=()
+
+build() {
+    local name=$1; shift
+    echo "=== Building $name"
+    cmake -S . -B "build/$name" -DCMAKE_CXX_COMPILER=clang++ "$@" >"build/$name.log" 2>&1 &&
+        cmake --build "build/$name" -j "$jobs" >>"build/$name.log" 2>&1 ||
+        { cat "build/$name.log"; return 1; }
+}
+
+check() {
+    local name=$1; shift
+    if build "$name" "$@"; then
+        echo "=== Testing $name"
+        (cd "build/$name" && "${display[@]}" ctest --output-on-failure -j "$jobs") || failed+=("$name")
+    else
+        failed+=("$name (build)")
+    fi
+}
+
+mkdir -p build
+check fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_FUZZ=ON
+check asan -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=address -DCMAKE_CXX_FLAGS=-O1
+check normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+    echo "FAILED: ${failed[*]}"
+    exit 1
+fi

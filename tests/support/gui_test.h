@@ -1,0 +1,98 @@
+// Shared pieces of the GUI tests: a fixture with a private configuration
+// store, a main window whose members the tests may read, and helpers that
+// drive real windows and wait for them without fixed sleeps.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/msgdlg.h>
+#include <wx/string.h>
+#include <wx/testing.h>
+
+#include "app/main_frame.h"
+
+class wxButton;
+class wxWindow;
+
+// The main window with its members open to the tests.
+class MainFrameUnderTest : public MainFrame {
+public:
+    MainFrameUnderTest();
+
+    using MainFrame::m_exitButton;
+    using MainFrame::m_fileMenu;
+    using MainFrame::m_fileName;
+    using MainFrame::m_helpMenu;
+    using MainFrame::m_insertMenu;
+    using MainFrame::m_memoryGauge;
+    using MainFrame::m_memoryLabel;
+    using MainFrame::m_menuBar;
+    using MainFrame::m_modified;
+    using MainFrame::m_programButton;
+    using MainFrame::m_spacer;
+    using MainFrame::m_triggerColumn;
+    using MainFrame::m_triggers;
+    using MainFrame::m_triggerSizer;
+
+    // Runs the menu command with this label, as a click on the item would.
+    void SelectMenu(const wxString& menu, const wxString& item);
+};
+
+// Every GUI test runs with its own empty configuration store and its own
+// scratch folder, and leaves no window behind.
+class GuiTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A folder of this test's own, removed afterwards.
+    const std::string& ScratchDir() const { return m_scratchDir; }
+    std::string ScratchPath(const std::string& name) const { return m_scratchDir + "/" + name; }
+
+private:
+    std::string m_scratchDir;
+};
+
+// A GUI test with a main window shown.
+class MainFrameTest : public GuiTest {
+protected:
+    void SetUp() override;
+    MainFrameUnderTest* frame = nullptr;
+};
+
+// Lets the toolkit handle what is pending: events, idle work, deferred
+// destruction.
+void Yield();
+
+// Yields until the condition holds or the timeout passes; returns the
+// condition's last value.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Sends a click to a button as the toolkit does for a real one.
+void Click(wxButton* button);
+
+// Moves the keyboard focus for real and lets the focus events arrive.
+void MoveFocusTo(wxWindow* window);
+
+// A modal dialog that a test expects inside wxTEST_DIALOG: the handler looks
+// at it (or works it) and returns what ShowModal is to return.
+template <class T>
+class ExpectDialog : public wxExpectModalBase<T, ExpectDialog<T>> {
+public:
+    explicit ExpectDialog(std::function<int(T&)> handle) : m_handle(std::move(handle)) {}
+
+protected:
+    int OnInvoked(T* dialog) const override { return m_handle(*dialog); }
+
+private:
+    std::function<int(T&)> m_handle;
+};
+
+// A message box with exactly this text, caption and icon, answered with
+// the given button.
+ExpectDialog<wxMessageDialog> ExpectMessage(const wxString& message, const wxString& caption,
+                                            long icon, int answer = wxID_OK);
