@@ -1,0 +1,35 @@
+// The optical transmission of a device image as a list of timed colour
+// phases of the flash panel; the worker only has to play it back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The countdown before the first byte: three steps of one second, with the
+// panel idle, so the user can hold the sensor still before data begins.
+constexpr int kCountdownSteps = 3;
+constexpr uint32_t kCountdownStepMs = 1000;
+
+// Every byte is ten cells: a gap, a start cell and eight bits, bit 0 first.
+// The timer tells a bit by the length of its cell.
+constexpr std::size_t kCellsPerByte = 10;
+constexpr uint32_t kGapCellMs = 50;
+constexpr uint32_t kStartCellMs = 50;
+constexpr uint32_t kOneBitMs = 100;
+constexpr uint32_t kZeroBitMs = 50;
+
+// One cell: the panel shows this phase (false = idle) from the start of the
+// cell for holdMs. A cell of another phase than the one before it begins with
+// a colour swap; after the last cell the panel goes back to idle.
+struct TransmissionCell {
+    bool inverted;
+    uint32_t holdMs;
+};
+
+// The cells of the whole image, in image order, ten per byte.
+std::vector<TransmissionCell> ScheduleCells(const std::vector<uint8_t>& image);
+
+// How long a transmission takes from Start to the end of the last cell,
+// countdown included, nominally (time spent updating the screen is extra).
+uint64_t TransmissionLengthMs(const std::vector<uint8_t>& image);
