@@ -1,0 +1,196 @@
+// Reads program files (.tvl) into a program.
+//
+// The reader is a line matcher, not an XML parser: each line is matched
+// against a fixed pattern with the matching rules of C's scanf, because files
+// written or edited by hand for earlier versions of the editor rely on how
+// loosely those rules match (missing or extra white space, signs, trailing
+// text). Unlike scanf it never cuts or wraps a number that does not fit, and
+// it rejects an over-long line instead of taking the file as ending there.
+#include "file/program_file_reader.h"
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t kMaxLineLength = 255;  // line end excluded
+constexpr uint32_t kFormatVersion = 100;
+
+// In a pattern, "%hu" converts a 16-bit number and "%u" a 32-bit one; a
+// white-space character matches any run of white space, including none.
+// Matching stops at the last number, so whatever follows it in a line (the
+// header's device code, closing quotes and brackets) is never examined.
+constexpr std::string_view kHeaderPattern = "<TavlinTimer version=\"%u";
+constexpr std::string_view kTriggerPattern =
+    "\t<Trigger output=\"%hu\" type=\"rtc\" days=\"%hu\" ms=\"%u";
+constexpr std::string_view kIntervalPattern = "\t\t<Interval state=\"%hu\" ms=\"%u";
+
+// The end tags, unlike the other lines, are compared as whole lines.
+constexpr std::string_view kFooter = "</TavlinTimer>";
+constexpr std::string_view kTriggerEnd = "\t</Trigger>";
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+enum class LineResult { kLine, kEndOfFile, kTooLong };
+
+// Splits the file into lines at LF. The last line needs no line end, and a
+// CR at the end of a line belongs to its line end (also when a file was cut
+// between CR and LF); any other CR is part of the line.
+class LineSource {
+public:
+    explicit LineSource(std::string_view bytes) : m_rest(bytes) {}
+
+    LineResult Next(std::string_view& line)
+    {
+        if (m_rest.empty()) {
+            return LineResult::kEndOfFile;
+        }
+        std::size_t end = m_rest.find('\n');
+        if (end == std::string_view::npos) {
+            line = m_rest;
+            m_rest = {};
+        } else {
+            line = m_rest.substr(0, end);
+            m_rest.remove_prefix(end + 1);
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        return line.size() > kMaxLineLength ? LineResult::kTooLong : LineResult::kLine;
+    }
+
+private:
+    std::string_view m_rest;
+};
+
+// Converts a number the way scanf's %u finds one (white space, an optional
+// sign, then the longest run of digits), but refuses a negative number or one
+// above `max` instead of wrapping it. "-0" is 0.
+bool ScanNumber(std::string_view line, std::size_t& pos, uint32_t max, uint32_t& value)
+{
+    while (pos < line.size() && IsSpace(line[pos])) {
+        ++pos;
+    }
+    bool negative = false;
+    if (pos < line.size() && (line[pos] == '+' || line[pos] == '-')) {
+        negative = line[pos] == '-';
+        ++pos;
+    }
+    const char* first = line.data() + pos;
+    auto [end, error] = std::from_chars(first, line.data() + line.size(), value);
+    if (error != std::errc() || value > max || (negative && value != 0)) {
+        return false;
+    }
+    pos += static_cast<std::size_t>(end - first);
+    return true;
+}
+
+// Matches `line` against `pattern` and returns how many numbers were
+// converted before the first mismatch, as scanf would.
+template <std::size_t N>
+std::size_t ScanLine(std::string_view line, std::string_view pattern, uint32_t (&numbers)[N])
+{
+    std::size_t pos = 0;
+    std::size_t count = 0;
+    std::size_t p = 0;
+    while (p < pattern.size()) {
+        char c = pattern[p];
+        if (IsSpace(c)) {
+            while (pos < line.size() && IsSpace(line[pos])) {
+                ++pos;
+            }
+            ++p;
+        } else if (c == '%') {
+            bool half = pattern.compare(p, 3, "%hu") == 0;
+            p += half ? 3 : 2;
+            if (count == N || !ScanNumber(line, pos, half ? 0xFFFFu : 0xFFFFFFFFu, numbers[count])) {
+                return count;
+            }
+            ++count;
+        } else {
+            if (pos >= line.size() || line[pos] != c) {
+                return count;
+            }
+            ++pos;
+            ++p;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+bool ParseProgramFile(std::string_view bytes, Program& program)
+{
+    LineSource lines(bytes);
+    std::string_view line;
+    uint32_t numbers[3];
+
+    // Only the version is checked; the device code is not.
+    if (lines.Next(line) != LineResult::kLine || ScanLine(line, kHeaderPattern, numbers) != 1 ||
+        numbers[0] != kFormatVersion) {
+        return false;
+    }
+
+    // A file may stop without its footer or the last trigger's end line:
+    // what was read up to there is the program. Lines after the footer are
+    // never read.
+    bool inTrigger = false;
+    for (;;) {
+        LineResult result = lines.Next(line);
+        if (result == LineResult::kEndOfFile) {
+            return true;
+        }
+        if (result == LineResult::kTooLong) {
+            return false;
+        }
+        if (!inTrigger) {
+            if (line == kFooter) {
+                return true;
+            }
+            if (ScanLine(line, kTriggerPattern, numbers) != 3) {
+                return false;
+            }
+            // The output number is not used: the device has a single output.
+            // Days are a 16-bit number in the file, of which the low 8 bits
+            // are the days mask.
+            ProgramTrigger trigger;
+            trigger.days = static_cast<uint8_t>(numbers[1] & 0xFF);
+            trigger.startMs = numbers[2];
+            program.push_back(std::move(trigger));
+            inTrigger = true;
+        } else if (line == kTriggerEnd) {
+            inTrigger = false;
+        } else {
+            if (ScanLine(line, kIntervalPattern, numbers) != 2) {
+                return false;
+            }
+            program.back().intervals.push_back(ProgramInterval{numbers[0] != 0, numbers[1]});
+        }
+    }
+}
+
+bool ReadProgramFileAt(const std::string& utf8Path, Program& program)
+{
+    std::ifstream in(utf8Path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    // Read in blocks rather than through stream iterators, so that a read
+    // error (such as a folder opened as a file) shows in the stream state.
+    std::string bytes;
+    char block[4096];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        return false;
+    }
+    return ParseProgramFile(bytes, program);
+}

@@ -1,0 +1,16 @@
+// Reads program files (.tvl) into a program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/program.h"
+
+// Appends the triggers of the program file `bytes` to `program`. Returns
+// false when the file is rejected; triggers appended before the rejection
+// may stay in `program`, and the caller discards them.
+bool ParseProgramFile(std::string_view bytes, Program& program);
+
+// Reads the file at `utf8Path` and parses it as above. Returns false when the
+// file cannot be opened or read, or is rejected.
+bool ReadProgramFileAt(const std::string& utf8Path, Program& program);
