@@ -73,7 +73,7 @@ bool WaitFor(const std::function<bool()>& condition,
              std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // Sends a click to a button as the toolkit does for a real one.
-void Click(wxButton* button);
+void Click(wxWindow* button);
 
 // Moves the keyboard focus for real and lets the focus events arrive.
 void MoveFocusTo(wxWindow* window);

@@ -1,0 +1,75 @@
+// The trigger column: the program's trigger panels, kept in order of their
+// start times.
+#include "app/main_frame.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/gauge.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+
+#include "editor/interval.h"
+#include "editor/trigger_rtc.h"
+
+TriggerRTC* MainFrame::AppendTrigger(uint32_t timeOfDay, uint8_t days)
+{
+    auto* trigger = new TriggerRTC(m_triggerColumn, "Trigger", timeOfDay, true, wxID_ANY,
+                                   wxDefaultPosition, wxSize(-1, -1), wxTAB_TRAVERSAL);
+    m_triggers.push_back(trigger);
+    trigger->SetDays(days);
+    m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, 5);
+    return trigger;
+}
+
+void MainFrame::SortTriggers()
+{
+    for (TriggerRTC* trigger : m_triggers)
+        m_triggerSizer->Detach(trigger);
+    std::sort(m_triggers.begin(), m_triggers.end(), [](TriggerRTC* a, TriggerRTC* b) {
+        return a->m_time.Get() < b->m_time.Get();
+    });
+    for (TriggerRTC* trigger : m_triggers)
+        m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, 5);
+    m_triggerColumn->Layout();
+    m_triggerColumn->FitInside();
+}
+
+void MainFrame::RemoveTrigger(TriggerRTC* trigger)
+{
+    auto found = std::find(m_triggers.begin(), m_triggers.end(), trigger);
+    if (found != m_triggers.end()) {
+        m_triggers.erase(found);
+        m_triggerSizer->Detach(trigger);
+        trigger->Hide();
+        // The panel's own delete button is still handling its click.
+        wxTheApp->ScheduleForDestruction(trigger);
+    }
+    // With no trigger left there is nothing to save.
+    SetModified(!m_triggers.empty());
+    m_triggerColumn->Layout();
+    m_triggerColumn->FitInside();
+}
+
+void MainFrame::ClearTriggers()
+{
+    for (TriggerRTC* trigger : m_triggers)
+        trigger->Destroy();
+    m_triggers.clear();
+    m_memoryGauge->SetValue(0);
+}
+
+Program MainFrame::GetProgram() const
+{
+    Program program;
+    program.reserve(m_triggers.size());
+    for (const TriggerRTC* panel : m_triggers) {
+        ProgramTrigger trigger;
+        trigger.startMs = panel->m_time.Get();
+        trigger.days = panel->GetDays();
+        for (const Interval* row : panel->m_intervals)
+            trigger.intervals.push_back({row->m_state, row->m_time.Get()});
+        program.push_back(std::move(trigger));
+    }
+    return program;
+}

@@ -1,0 +1,38 @@
+// One interval of a trigger: ON or OFF for a duration, shown as a row of its
+// trigger panel.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/panel.h>
+
+#include "timevalue/time_interval.h"
+
+class wxBitmapButton;
+class wxButton;
+class wxTextCtrl;
+
+class Interval : public wxPanel {
+public:
+    Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID id, const wxPoint& pos,
+             const wxSize& size, long style);
+    ~Interval() override;
+
+    // Reports an edit to the trigger panel that owns the row.
+    void SetModified(bool modified);
+
+    virtual void OnToggleState(wxCommandEvent& event);
+    virtual void OnDurationKillFocus(wxFocusEvent& event);
+    virtual void OnDeleteInterval(wxCommandEvent& event);
+
+    wxButton* m_stateButton = nullptr;
+    wxTextCtrl* m_durationText = nullptr;
+    wxBitmapButton* m_deleteButton = nullptr;
+    // The interval's values; the controls only show them.
+    Time_Interval m_time;
+    bool m_state = false;
+
+private:
+    void ShowState();
+    void ShowDuration();
+};

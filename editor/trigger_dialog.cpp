@@ -1,0 +1,33 @@
+// The insert-trigger dialog: one trigger panel without its column controls,
+// above OK and Cancel.
+#include "editor/trigger_dialog.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+#include "editor/trigger_rtc.h"
+
+TriggerDialog::TriggerDialog(wxWindow* parent, wxWindowID id, const wxString& title,
+                             const wxPoint& pos, const wxSize& size, long style)
+    : wxDialog(parent, id, title, pos, size, style)
+{
+    SetSizeHints(wxDefaultSize, wxDefaultSize);
+    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+
+    m_trigger = new TriggerRTC(this, wxEmptyString, 0, false, wxID_ANY, wxDefaultPosition,
+                               wxDefaultSize, wxTAB_TRAVERSAL);
+    mainSizer->Add(m_trigger, 1, wxEXPAND | wxALL, 5);
+
+    m_buttonSizer = new wxStdDialogButtonSizer();
+    m_okButton = new wxButton(this, wxID_OK);
+    m_buttonSizer->AddButton(m_okButton);
+    m_cancelButton = new wxButton(this, wxID_CANCEL);
+    m_buttonSizer->AddButton(m_cancelButton);
+    m_buttonSizer->Realize();
+    mainSizer->Add(m_buttonSizer, 0, wxEXPAND | wxALL, 5);
+
+    SetSizer(mainSizer);
+    Layout();
+}
+
+TriggerDialog::~TriggerDialog() = default;

@@ -1,0 +1,221 @@
+// The trigger panel: title, delete button, day checkboxes, time text,
+// add-interval button and the interval rows below them.
+#include "editor/trigger_rtc.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/main_frame.h"
+#include "editor/icon_button.h"
+#include "editor/icons.h"
+#include "editor/interval.h"
+
+namespace {
+
+constexpr const char* kDayLetters[7] = {"S", "M", "T", "W", "T", "F", "S"};
+
+// Day checkbox i (Sunday first) stands for bit i + 1 of the days mask.
+constexpr uint8_t DayBit(size_t day)
+{
+    return static_cast<uint8_t>(1u << (day + 1));
+}
+
+}  // namespace
+
+TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfDay,
+                       bool showColumnControls, wxWindowID id, const wxPoint& pos,
+                       const wxSize& size, long style)
+    : wxPanel(parent, id, pos, size, style)
+{
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
+    m_mainSizer = new wxBoxSizer(wxVERTICAL);
+
+    m_separator = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxLI_HORIZONTAL);
+    m_mainSizer->Add(m_separator, 0, wxEXPAND | wxBOTTOM, 5);
+
+    auto* header = new wxBoxSizer(wxHORIZONTAL);
+    m_titleLabel = new wxStaticText(this, wxID_ANY, label);
+    m_titleLabel->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
+                                 false, "Tahoma"));
+    header->Add(m_titleLabel, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    m_deleteButton = new IconButton(this, DeleteIcon());
+    header->Add(m_deleteButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+    m_mainSizer->Add(header, 0, wxEXPAND, 5);
+
+    auto* grid = new wxFlexGridSizer(2, 9, 0, 0);
+    grid->AddGrowableCol(7, 0);
+    grid->SetFlexibleDirection(wxBOTH);
+    grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+    for (size_t day = 0; day < 7; ++day) {
+        m_dayLetters[day] = new wxStaticText(this, wxID_ANY, kDayLetters[day]);
+        // Tuesday's letter stands apart from its neighbours, as it always has.
+        if (day == 2)
+            grid->Add(m_dayLetters[day], 0, wxALL, 5);
+        else
+            grid->Add(m_dayLetters[day], 0, wxALIGN_CENTER | wxALL, 0);
+    }
+    m_timeHeader = new wxStaticText(this, wxID_ANY, "Time");
+    grid->Add(m_timeHeader, 0, wxALIGN_CENTER | wxALL, 0);
+    m_blankHeader = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    grid->Add(m_blankHeader, 0, wxALL, 5);
+    for (size_t day = 0; day < 7; ++day) {
+        m_dayChecks[day] = new wxCheckBox(this, wxID_ANY, wxEmptyString);
+        m_dayChecks[day]->SetValue(true);
+        grid->Add(m_dayChecks[day], 0, wxALIGN_CENTER | wxALL, 0);
+    }
+    m_timeText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+    grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    m_addIntervalButton = new IconButton(this, AddIcon());
+    grid->Add(m_addIntervalButton, 0, wxALIGN_CENTER | wxALL, 0);
+    m_mainSizer->Add(grid, 0, wxEXPAND | wxALL, 2);
+
+    if (!showColumnControls) {
+        m_separator->Hide();
+        m_deleteButton->Hide();
+        m_addIntervalButton->Hide();
+    }
+
+    SetSizer(m_mainSizer);
+    Layout();
+    m_mainSizer->Fit(this);
+
+    m_deleteButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
+                            wxCommandEventHandler(TriggerRTC::OnDeleteTrigger), nullptr, this);
+    for (wxCheckBox* check : m_dayChecks)
+        check->Connect(wxEVT_COMMAND_CHECKBOX_CLICKED,
+                       wxCommandEventHandler(TriggerRTC::OnDayClicked), nullptr, this);
+    m_timeText->Connect(wxEVT_KILL_FOCUS, wxFocusEventHandler(TriggerRTC::OnTimeKillFocus),
+                        nullptr, this);
+    m_addIntervalButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
+                                 wxCommandEventHandler(TriggerRTC::OnAddInterval), nullptr, this);
+
+    m_time.Set(timeOfDay);
+    ShowTime();
+}
+
+TriggerRTC::~TriggerRTC()
+{
+    m_deleteButton->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
+                               wxCommandEventHandler(TriggerRTC::OnDeleteTrigger), nullptr, this);
+    for (wxCheckBox* check : m_dayChecks)
+        check->Disconnect(wxEVT_COMMAND_CHECKBOX_CLICKED,
+                          wxCommandEventHandler(TriggerRTC::OnDayClicked), nullptr, this);
+    m_timeText->Disconnect(wxEVT_KILL_FOCUS, wxFocusEventHandler(TriggerRTC::OnTimeKillFocus),
+                           nullptr, this);
+    m_addIntervalButton->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
+                                    wxCommandEventHandler(TriggerRTC::OnAddInterval), nullptr,
+                                    this);
+}
+
+uint8_t TriggerRTC::GetDays() const
+{
+    uint8_t days = 0;
+    for (size_t day = 0; day < 7; ++day)
+        if (m_dayChecks[day]->GetValue())
+            days |= DayBit(day);
+    return days;
+}
+
+void TriggerRTC::SetDays(uint8_t days)
+{
+    for (size_t day = 0; day < 7; ++day)
+        m_dayChecks[day]->SetValue((days & DayBit(day)) != 0);
+}
+
+void TriggerRTC::AddInterval(bool state, uint32_t duration)
+{
+    AppendIntervalRow(state, duration);
+}
+
+void TriggerRTC::RemoveInterval(Interval* interval)
+{
+    auto found = std::find(m_intervals.begin(), m_intervals.end(), interval);
+    if (found != m_intervals.end()) {
+        m_intervals.erase(found);
+        m_mainSizer->Detach(interval);
+        interval->Hide();
+        // The row's own delete button is still handling its click.
+        wxTheApp->ScheduleForDestruction(interval);
+    }
+    LayoutWithColumn();
+    SetModified(true);
+}
+
+void TriggerRTC::SetModified(bool modified)
+{
+    if (MainFrame* frame = GetMainFrame())
+        frame->SetModified(modified);
+}
+
+void TriggerRTC::OnDeleteTrigger(wxCommandEvent&)
+{
+    SetModified(true);
+    if (MainFrame* frame = GetMainFrame())
+        frame->RemoveTrigger(this);
+}
+
+void TriggerRTC::OnDayClicked(wxCommandEvent&)
+{
+    SetModified(true);
+}
+
+void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
+{
+    // The toolkit needs the focus change itself to go on.
+    event.Skip();
+    if (m_time.Parse(m_timeText->GetValue().utf8_str())) {
+        if (MainFrame* frame = GetMainFrame())
+            frame->SortTriggers();
+        SetModified(true);
+    } else {
+        wxMessageDialog box(this, "Invalid time", "Tavlin - Invalid time", wxOK | wxICON_ERROR);
+        box.ShowModal();
+        SetFocus();
+    }
+    ShowTime();
+}
+
+void TriggerRTC::OnAddInterval(wxCommandEvent&)
+{
+    AppendIntervalRow(false, 0);
+    SetModified(true);
+}
+
+MainFrame* TriggerRTC::GetMainFrame() const
+{
+    wxWindow* parent = GetParent();
+    return parent ? dynamic_cast<MainFrame*>(parent->GetParent()) : nullptr;
+}
+
+Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
+{
+    auto* row = new Interval(this, state, duration, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             wxTAB_TRAVERSAL);
+    m_intervals.push_back(row);
+    m_mainSizer->Add(row, 0, wxEXPAND | wxALL, 2);
+    LayoutWithColumn();
+    return row;
+}
+
+void TriggerRTC::LayoutWithColumn()
+{
+    Layout();
+    if (wxWindow* parent = GetParent()) {
+        parent->Layout();
+        parent->FitInside();
+    }
+}
+
+void TriggerRTC::ShowTime()
+{
+    m_timeText->ChangeValue(wxString::FromUTF8(m_time.Format()));
+}

@@ -1,0 +1,68 @@
+// One clock trigger of the program: the weekdays it fires on, its start time
+// of day and its interval rows, shown as a panel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "timevalue/time_rtc.h"
+
+class Interval;
+class MainFrame;
+class wxBitmapButton;
+class wxBoxSizer;
+class wxCheckBox;
+class wxStaticLine;
+class wxStaticText;
+class wxTextCtrl;
+
+class TriggerRTC : public wxPanel {
+public:
+    // showColumnControls is false inside the insert-trigger dialog, which
+    // hides the separator line, the delete button and the add-interval button.
+    TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfDay,
+               bool showColumnControls, wxWindowID id, const wxPoint& pos, const wxSize& size,
+               long style);
+    ~TriggerRTC() override;
+
+    // Bit 1 is Sunday ... bit 7 Saturday; bit 0 is never set.
+    uint8_t GetDays() const;
+    void SetDays(uint8_t days);
+
+    // Appends a row as read from a file: the program is not marked modified.
+    void AddInterval(bool state, uint32_t duration);
+    void RemoveInterval(Interval* interval);
+
+    // Reports an edit to the main window.
+    void SetModified(bool modified);
+
+    virtual void OnDeleteTrigger(wxCommandEvent& event);
+    virtual void OnDayClicked(wxCommandEvent& event);
+    virtual void OnTimeKillFocus(wxFocusEvent& event);
+    virtual void OnAddInterval(wxCommandEvent& event);
+
+    wxBoxSizer* m_mainSizer = nullptr;
+    wxBitmapButton* m_addIntervalButton = nullptr;
+    wxBitmapButton* m_deleteButton = nullptr;
+    wxStaticText* m_titleLabel = nullptr;
+    std::array<wxStaticText*, 7> m_dayLetters{};
+    wxStaticText* m_timeHeader = nullptr;
+    wxStaticText* m_blankHeader = nullptr;
+    std::array<wxCheckBox*, 7> m_dayChecks{};
+    wxTextCtrl* m_timeText = nullptr;
+    wxStaticLine* m_separator = nullptr;
+    // The trigger's values; the controls only show them.
+    Time_RTC m_time;
+    std::vector<Interval*> m_intervals;
+
+private:
+    // The panel's parent is the trigger column or the insert-trigger dialog;
+    // the main window is the parent of either.
+    MainFrame* GetMainFrame() const;
+    Interval* AppendIntervalRow(bool state, uint32_t duration);
+    void LayoutWithColumn();
+    void ShowTime();
+};

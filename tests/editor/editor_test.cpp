@@ -1,0 +1,354 @@
+// Editing a program in the main window: interval rows, trigger panels, the
+// trigger column and Insert > Clock Trigger, driven as a user would.
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/gauge.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/textctrl.h>
+
+#include "editor/interval.h"
+#include "editor/trigger_dialog.h"
+#include "editor/trigger_rtc.h"
+#include "tests/support/gui_test.h"
+
+namespace {
+
+const char kPlainTitle[] = "Tavlin - Programmer Timer v2";
+const char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
+
+class EditorTest : public MainFrameTest {
+protected:
+    // A trigger as Insert > Clock Trigger adds it, with the program then
+    // marked saved so each test sees only its own edits.
+    TriggerRTC* Insert(uint32_t timeOfDay)
+    {
+        TriggerRTC* trigger = frame->AppendTrigger(timeOfDay, 0xFE);
+        frame->SortTriggers();
+        frame->SetModified(false);
+        Yield();
+        return trigger;
+    }
+
+    Interval* AddRow(TriggerRTC* trigger)
+    {
+        Click(trigger->m_addIntervalButton);
+        return trigger->m_intervals.back();
+    }
+
+    // Types into a text control and then takes the focus elsewhere, for real.
+    void TypeAndLeave(wxTextCtrl* text, const wxString& typed)
+    {
+        MoveFocusTo(text);
+        text->ChangeValue(typed);
+        MoveFocusTo(frame->m_programButton);
+    }
+
+    std::vector<uint32_t> StartTimes() const
+    {
+        std::vector<uint32_t> times;
+        for (TriggerRTC* trigger : frame->m_triggers)
+            times.push_back(trigger->m_time.Get());
+        return times;
+    }
+
+    // The panels in the order the column's sizer shows them.
+    std::vector<wxWindow*> ShownOrder() const
+    {
+        std::vector<wxWindow*> windows;
+        for (wxSizerItem* item : frame->m_triggerSizer->GetChildren())
+            windows.push_back(item->GetWindow());
+        return windows;
+    }
+
+    std::vector<wxWindow*> ListOrder() const
+    {
+        return {frame->m_triggers.begin(), frame->m_triggers.end()};
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorTest, EveryKindOfEditMarksTheProgramModified)
+{
+    TriggerRTC* trigger = Insert(0);
+    Interval* row = AddRow(trigger);
+    AddRow(trigger);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"day click",
+         [&] {
+             trigger->m_dayChecks[3]->SetValue(false);
+             wxCommandEvent click(wxEVT_CHECKBOX, trigger->m_dayChecks[3]->GetId());
+             click.SetEventObject(trigger->m_dayChecks[3]);
+             click.SetInt(0);
+             trigger->m_dayChecks[3]->GetEventHandler()->ProcessEvent(click);
+         }},
+        {"valid time", [&] { TypeAndLeave(trigger->m_timeText, "7:30:00"); }},
+        {"unchanged time", [&] { TypeAndLeave(trigger->m_timeText, trigger->m_timeText->GetValue()); }},
+        {"toggle", [&] { Click(row->m_stateButton); }},
+        {"valid duration", [&] { TypeAndLeave(row->m_durationText, "90 s"); }},
+        {"interval delete", [&] { Click(trigger->m_intervals.back()->m_deleteButton); }},
+        {"add interval", [&] { AddRow(trigger); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        frame->SetModified(false);
+        edit();
+        Yield();
+        EXPECT_TRUE(frame->m_modified) << name;
+        EXPECT_EQ(frame->GetTitle(), kModifiedTitle) << name;
+    }
+    EXPECT_EQ(trigger->GetDays(), 0xFE & ~0x10);
+    EXPECT_EQ(trigger->m_time.Get(), 27'000'000u);
+    EXPECT_EQ(trigger->m_timeText->GetValue(), "07:30:00");
+    EXPECT_TRUE(row->m_state);
+    EXPECT_EQ(row->m_stateButton->GetLabel(), "ON");
+    EXPECT_EQ(row->m_time.Get(), 90'000u);
+    EXPECT_EQ(row->m_durationText->GetValue(), "00:01:30");
+}
+
+TEST_F(EditorTest, InvalidTimeIsRefusedOnceAndChangesNothing)
+{
+    TriggerRTC* early = Insert(3'600'000);
+    TriggerRTC* late = Insert(7'200'000);
+    const auto order = ListOrder();
+
+    wxTEST_DIALOG(TypeAndLeave(late->m_timeText, "12:30"),
+                  ExpectMessage("Invalid time", "Tavlin - Invalid time", wxICON_ERROR));
+
+    EXPECT_EQ(late->m_time.Get(), 7'200'000u);
+    EXPECT_EQ(late->m_timeText->GetValue(), "02:00:00");
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+    EXPECT_EQ(ListOrder(), order);
+    EXPECT_EQ(early->m_time.Get(), 3'600'000u);
+}
+
+TEST_F(EditorTest, InvalidDurationIsRefusedOnceAndChangesNothing)
+{
+    TriggerRTC* trigger = Insert(0);
+    Interval* row = AddRow(trigger);
+    TypeAndLeave(row->m_durationText, "1.5 min");
+    ASSERT_EQ(row->m_time.Get(), 90'000u);
+    frame->SetModified(false);
+
+    for (const char* typed : {"abc", "90"}) {
+        wxTEST_DIALOG(TypeAndLeave(row->m_durationText, typed),
+                      ExpectMessage("Invalid interval", "Tavlin - Invalid time", wxICON_ERROR));
+        EXPECT_EQ(row->m_time.Get(), 90'000u) << typed;
+        EXPECT_EQ(row->m_durationText->GetValue(), "00:01:30") << typed;
+        EXPECT_FALSE(frame->m_modified) << typed;
+    }
+}
+
+TEST_F(EditorTest, TimeTypedIn12HourFormIsShownIn24HourForm)
+{
+    TriggerRTC* trigger = Insert(0);
+    TypeAndLeave(trigger->m_timeText, "1:05:09 pm");
+    EXPECT_EQ(trigger->m_timeText->GetValue(), "13:05:09");
+    EXPECT_EQ(trigger->m_time.Get(), 47'109'000u);
+}
+
+TEST_F(EditorTest, ATriggerMadeEarliestMovesToTheTop)
+{
+    Insert(8 * 3'600'000);
+    Insert(9 * 3'600'000);
+    TriggerRTC* moved = Insert(10 * 3'600'000);
+    ASSERT_EQ(frame->m_triggers.back(), moved);
+
+    TypeAndLeave(moved->m_timeText, "06:00:00");
+
+    EXPECT_EQ(frame->m_triggers.front(), moved);
+    EXPECT_EQ(StartTimes(), (std::vector<uint32_t>{6 * 3'600'000, 8 * 3'600'000, 9 * 3'600'000}));
+    EXPECT_EQ(ShownOrder(), ListOrder());
+    EXPECT_LT(moved->GetPosition().y, frame->m_triggers[1]->GetPosition().y);
+}
+
+TEST_F(EditorTest, InsertsLandInOrderOfStartTime)
+{
+    for (uint32_t hour : {12u, 3u, 20u, 7u})
+        Insert(hour * 3'600'000);
+    EXPECT_EQ(StartTimes(), (std::vector<uint32_t>{3 * 3'600'000, 7 * 3'600'000,
+                                                   12 * 3'600'000, 20 * 3'600'000}));
+    EXPECT_EQ(ShownOrder(), ListOrder());
+}
+
+TEST_F(EditorTest, RemovingTheLastTriggerClearsTheModifiedFlag)
+{
+    TriggerRTC* trigger = Insert(0);
+    AddRow(trigger);
+    ASSERT_TRUE(frame->m_modified);
+
+    Click(trigger->m_deleteButton);
+
+    EXPECT_TRUE(frame->m_triggers.empty());
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+    EXPECT_EQ(frame->m_memoryGauge->GetValue(), 0);
+}
+
+TEST_F(EditorTest, RemovingOneOfSeveralMarksModifiedAndDestroysAfterTheClick)
+{
+    Insert(0);
+    TriggerRTC* doomed = Insert(3'600'000);
+    Insert(7'200'000);
+    ASSERT_FALSE(frame->m_modified);
+
+    wxWindowID doomedId = doomed->GetId();
+    Click(doomed->m_deleteButton);
+
+    // Gone from the list and the column at once; the panel itself lives on
+    // until the click has been handled.
+    EXPECT_EQ(frame->m_triggers.size(), 2u);
+    EXPECT_EQ(ShownOrder(), ListOrder());
+    EXPECT_FALSE(doomed->IsShown());
+    EXPECT_NE(frame->m_triggerColumn->FindWindow(doomedId), nullptr);
+    EXPECT_TRUE(frame->m_modified);
+
+    EXPECT_TRUE(WaitFor([&] { return frame->m_triggerColumn->FindWindow(doomedId) == nullptr; }));
+}
+
+TEST_F(EditorTest, DeletingARowRemovesItAfterItsClick)
+{
+    TriggerRTC* trigger = Insert(0);
+    Interval* first = AddRow(trigger);
+    Interval* second = AddRow(trigger);
+    Interval* third = AddRow(trigger);
+    frame->SetModified(false);
+    const wxWindowID secondId = second->GetId();
+
+    Click(second->m_deleteButton);
+
+    EXPECT_EQ(trigger->m_intervals, (std::vector<Interval*>{first, third}));
+    EXPECT_FALSE(second->IsShown());
+    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(WaitFor([&] { return trigger->FindWindow(secondId) == nullptr; }));
+    EXPECT_LT(first->GetPosition().y, third->GetPosition().y);
+}
+
+TEST_F(EditorTest, NewRowsAreOffAndZeroAtTheEnd)
+{
+    TriggerRTC* trigger = Insert(0);
+    Interval* first = AddRow(trigger);
+    Click(first->m_stateButton);
+    Interval* added = AddRow(trigger);
+    EXPECT_EQ(trigger->m_intervals.back(), added);
+    EXPECT_FALSE(added->m_state);
+    EXPECT_EQ(added->m_stateButton->GetLabel(), "OFF");
+    EXPECT_EQ(added->m_durationText->GetValue(), "00:00:00");
+    EXPECT_EQ(added->m_time.Get(), 0u);
+
+    Click(added->m_stateButton);
+    Click(added->m_stateButton);
+    EXPECT_EQ(added->m_stateButton->GetLabel(), "OFF");
+    EXPECT_GT(added->GetPosition().y, first->GetPosition().y);
+}
+
+TEST_F(EditorTest, RowsAddedAsReadFromAFileMarkNothing)
+{
+    TriggerRTC* trigger = Insert(0);
+    trigger->AddInterval(true, 90'000);
+    EXPECT_FALSE(frame->m_modified);
+    Interval* row = trigger->m_intervals.back();
+    EXPECT_EQ(row->m_stateButton->GetLabel(), "ON");
+    EXPECT_EQ(row->m_durationText->GetValue(), "00:01:30");
+}
+
+TEST_F(EditorTest, DaysMaskFollowsTheCheckboxes)
+{
+    TriggerRTC* trigger = Insert(0);
+    EXPECT_EQ(trigger->GetDays(), 0xFE);
+
+    const std::vector<std::pair<uint8_t, uint8_t>> cases = {
+        {0x01, 0x00}, {0xFF, 0xFE}, {0x00, 0x00}, {0x02, 0x02}, {0x80, 0x80}, {0x55, 0x54}};
+    for (const auto& [set, read] : cases) {
+        trigger->SetDays(set);
+        EXPECT_EQ(trigger->GetDays(), read) << int(set);
+    }
+    trigger->SetDays(0x02 | 0x80);
+    EXPECT_TRUE(trigger->m_dayChecks[0]->GetValue());   // Sunday
+    EXPECT_FALSE(trigger->m_dayChecks[1]->GetValue());  // Monday
+    EXPECT_TRUE(trigger->m_dayChecks[6]->GetValue());   // Saturday
+    EXPECT_FALSE(frame->m_modified);
+}
+
+TEST_F(EditorTest, InsertCancelAddsNothing)
+{
+    Insert(0);
+    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+                  ExpectDialog<TriggerDialog>([](TriggerDialog&) { return wxID_CANCEL; }));
+    EXPECT_EQ(frame->m_triggers.size(), 1u);
+    EXPECT_FALSE(frame->m_modified);
+}
+
+TEST_F(EditorTest, InsertOkWithoutChangesAddsAllDaysAtMidnight)
+{
+    wxSize size;
+    bool columnControlsShown = true;
+    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+                  ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
+                      size = dialog.GetSize();
+                      columnControlsShown = dialog.m_trigger->m_separator->IsShown() ||
+                                            dialog.m_trigger->m_deleteButton->IsShown() ||
+                                            dialog.m_trigger->m_addIntervalButton->IsShown();
+                      EXPECT_EQ(dialog.GetTitle(), "Tavlin - Insert Trigger");
+                      EXPECT_EQ(dialog.m_trigger->m_timeText->GetValue(), "00:00:00");
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(size, wxSize(225, 135));
+    EXPECT_FALSE(columnControlsShown);
+    ASSERT_EQ(frame->m_triggers.size(), 1u);
+    TriggerRTC* trigger = frame->m_triggers.front();
+    EXPECT_EQ(trigger->GetDays(), 0xFE);
+    EXPECT_EQ(trigger->m_time.Get(), 0u);
+    EXPECT_TRUE(trigger->m_intervals.empty());
+    EXPECT_TRUE(trigger->m_addIntervalButton->IsShown());
+    EXPECT_TRUE(frame->m_modified);
+    EXPECT_EQ(frame->m_memoryGauge->GetValue(), 11);
+}
+
+TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
+{
+    TriggerRTC* existing = Insert(5 * 3'600'000);
+    TriggerRTC* other = Insert(6 * 3'600'000);
+    // Make the list out of order so that a re-sort is visible.
+    std::swap(frame->m_triggers[0], frame->m_triggers[1]);
+
+    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+                  ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
+                      dialog.Show();
+                      TriggerRTC* panel = dialog.m_trigger;
+                      panel->m_dayChecks[0]->SetValue(false);
+                      wxCommandEvent click(wxEVT_CHECKBOX, panel->m_dayChecks[0]->GetId());
+                      click.SetEventObject(panel->m_dayChecks[0]);
+                      panel->m_dayChecks[0]->GetEventHandler()->ProcessEvent(click);
+                      EXPECT_TRUE(frame->m_modified);
+
+                      frame->SetModified(false);
+                      MoveFocusTo(panel->m_timeText);
+                      panel->m_timeText->ChangeValue("4:00:00");
+                      MoveFocusTo(dialog.m_okButton);
+                      EXPECT_TRUE(frame->m_modified);
+                      dialog.Hide();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(frame->m_triggers, (std::vector<TriggerRTC*>{existing, other}));
+    EXPECT_EQ(frame->m_triggers.size(), 2u);
+    EXPECT_TRUE(frame->m_modified);
+}
+
+TEST_F(EditorTest, GaugeShowsTheImageLengthAfterEdits)
+{
+    EXPECT_EQ(frame->m_memoryGauge->GetValue(), 0);
+    TriggerRTC* trigger = Insert(0);
+    AddRow(trigger);
+    EXPECT_EQ(frame->m_memoryGauge->GetValue(), 13);
+    AddRow(trigger);
+    EXPECT_EQ(frame->m_memoryGauge->GetValue(), 15);
+    for (int i = 0; i < 60; ++i)
+        trigger->AddInterval(false, 0);
+    Click(trigger->m_intervals.front()->m_stateButton);
+    EXPECT_EQ(frame->m_memoryGauge->GetValue(), 128);
+}
