@@ -1,0 +1,389 @@
+// File > Open, Save and Save As and the save question on close, through the
+// real main window, with message boxes intercepted and file paths answered
+// in place of the file dialog.
+#include <csignal>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/resource.h>
+
+#include <wx/filedlg.h>
+#include <wx/gauge.h>
+#include <wx/toplevel.h>
+
+#include "editor/trigger_rtc.h"
+#include "file/path_prompt.h"
+#include "file/program_file_writer.h"
+#include "tests/support/gui_test.h"
+
+namespace {
+
+const char kPlainTitle[] = "Tavlin - Programmer Timer v2";
+const char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
+const char kSaveMessage[] = "Please select save file name";
+const char kOpenMessage[] = "Please select file to open";
+
+const Program kSample = {
+    {3'600'000, 0x3E, {{true, 3'600'000}, {false, 30'000}}},
+    {27'130'999, 0x82, {{true, 90'500}}},
+    {66'600'000, 0xFE, {}},
+};
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes fail past this many bytes for as long as it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+class FileCommandsTest : public MainFrameTest {
+protected:
+    struct Question {
+        wxString message;
+        long style;
+    };
+
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        m_previousAsker = ReplaceProgramPathAsker([this](wxWindow*, const wxString& message,
+                                                         long style) {
+            questions.push_back({message, style});
+            if (answers.empty()) {
+                ADD_FAILURE() << "Unexpected file dialog: " << message;
+                return wxString();
+            }
+            const wxString answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        ReplaceProgramPathAsker(m_previousAsker);
+        EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
+        MainFrameTest::TearDown();
+    }
+
+    void Compose(const Program& program)
+    {
+        for (const ProgramTrigger& trigger : program) {
+            TriggerRTC* panel = frame->AppendTrigger(trigger.startMs, trigger.days);
+            for (const ProgramInterval& interval : trigger.intervals)
+                panel->AddInterval(interval.on, interval.durationMs);
+        }
+        frame->SortTriggers();
+        frame->SetModified(true);
+    }
+
+    // The answers the file dialog gives, in order; "" cancels it.
+    std::deque<wxString> answers;
+    std::vector<Question> questions;
+
+private:
+    ProgramPathAsker m_previousAsker;
+};
+
+}  // namespace
+
+TEST_F(FileCommandsTest, FirstSaveAsksForANameLaterSavesDoNot)
+{
+    Compose(kSample);
+    const std::string path = ScratchPath("week.tvl");
+    answers = {path};
+
+    frame->SelectMenu("&File", "&Save");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].message, kSaveMessage);
+    EXPECT_EQ(questions[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
+    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+
+    // Unmodified, and then empty: both are written, without a question.
+    std::filesystem::remove(path);
+    frame->SelectMenu("&File", "&Save");
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
+    frame->ClearTriggers();
+    frame->SelectMenu("&File", "&Save");
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile({}));
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(FilesIn(ScratchDir()), (std::vector<std::string>{"config", "week.tvl"}));
+}
+
+TEST_F(FileCommandsTest, SaveAsAlwaysAsksAndCancelChangesNothing)
+{
+    Compose(kSample);
+    answers = {ScratchPath("first.tvl"), "", ScratchPath("second")};
+    frame->SelectMenu("&File", "Save &As");
+    frame->SetModified(true);
+
+    frame->SelectMenu("&File", "Save &As");
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+    EXPECT_EQ(frame->m_fileName, ScratchPath("first.tvl"));
+
+    // A name without extension is used as it is.
+    frame->SelectMenu("&File", "Save &As");
+    EXPECT_EQ(frame->m_fileName, ScratchPath("second"));
+    EXPECT_EQ(ReadBytes(ScratchPath("second")), FormatProgramFile(kSample));
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+    EXPECT_EQ(questions.size(), 3u);
+}
+
+TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheChosenName)
+{
+    Compose(kSample);
+    WriteBytes(ScratchPath("not-a-folder"), "x");
+    const std::string path = ScratchPath("not-a-folder/week.tvl");
+    answers = {path};
+
+    wxTEST_DIALOG(frame->SelectMenu("&File", "Save &As"),
+                  ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
+                                "Tavlin - Save error", wxICON_ERROR));
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+    EXPECT_EQ(frame->m_fileName, path);
+
+    // The next Save tries the same name again, without asking.
+    wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+                  ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
+                                "Tavlin - Save error", wxICON_ERROR));
+    EXPECT_EQ(questions.size(), 1u);
+}
+
+TEST_F(FileCommandsTest, FailedSaveLeavesThePreviousFileIntact)
+{
+    const std::string path = ScratchPath("week.tvl");
+    const std::string previous = FormatProgramFile({kSample[0]});
+    WriteBytes(path, previous);
+    Compose(kSample);
+    frame->m_fileName = path;
+    {
+        FileSizeLimit limit(previous.size() + 10);
+        wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+                      ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
+                                    "Tavlin - Save error", wxICON_ERROR));
+    }
+    EXPECT_EQ(ReadBytes(path), previous);
+    EXPECT_EQ(FilesIn(ScratchDir()), (std::vector<std::string>{"config", "week.tvl"}));
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+}
+
+TEST_F(FileCommandsTest, SaveAsOverwritesAnExistingFileAfterTheDialogAsked)
+{
+    const std::string path = ScratchPath("week.tvl");
+    WriteBytes(path, "old contents that are longer than the new file by quite a lot..........."
+                     "..........................................................................");
+    Compose({kSample[2]});
+    answers = {path};
+    frame->SelectMenu("&File", "Save &As");
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile({kSample[2]}));
+}
+
+TEST_F(FileCommandsTest, OpenShowsTheFileSortedWithItsImageLength)
+{
+    const std::string path = ScratchPath("week.tvl");
+    // Out of order on disk; the column sorts it.
+    WriteBytes(path, FormatProgramFile({kSample[2], kSample[0], kSample[1]}));
+    answers = {path};
+
+    frame->SelectMenu("&File", "&Open");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].message, kOpenMessage);
+    EXPECT_EQ(questions[0].style, wxFD_OPEN);
+    EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->m_memoryGauge->GetValue(), 7 + 4 * 3 + 2 * 3);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+}
+
+TEST_F(FileCommandsTest, OpeningAFileWithoutTriggersShowsTheFrameLength)
+{
+    const std::string path = ScratchPath("empty.tvl");
+    WriteBytes(path, FormatProgramFile({}));
+    answers = {path};
+    frame->SelectMenu("&File", "&Open");
+    EXPECT_TRUE(frame->m_triggers.empty());
+    EXPECT_EQ(frame->m_memoryGauge->GetValue(), 7);
+}
+
+TEST_F(FileCommandsTest, UnreadableFilesLeaveAnEmptyProgram)
+{
+    WriteBytes(ScratchPath("rejected.tvl"),
+               "<TavlinTimer version=\"100\" device=\"20637\">\r\n"
+               "\t<Trigger output=\"0\" type=\"rtc\" days=\"254\" ms=\"0\">\r\n"
+               "\t\t<Interval state=\"1\" ms=\"1000\"/>\r\n"
+               "\t\tgarbage\r\n");
+    for (const std::string name : {"missing.tvl", "rejected.tvl"}) {
+        Compose(kSample);
+        frame->SetModified(false);
+        answers = {ScratchPath(name)};
+        wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+                      ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
+                                    "Tavlin - Open error", wxICON_HAND));
+        EXPECT_TRUE(frame->m_triggers.empty()) << name;
+        EXPECT_TRUE(frame->m_fileName.empty()) << name;
+        EXPECT_EQ(frame->m_memoryGauge->GetValue(), 0) << name;
+    }
+}
+
+TEST_F(FileCommandsTest, OpenOverUnsavedWorkGivesItUpOnlyForAChosenFile)
+{
+    const std::string other = ScratchPath("other.tvl");
+    WriteBytes(other, FormatProgramFile({kSample[1]}));
+    const Program unsaved = {kSample[0]};
+
+    struct Case {
+        const char* name;
+        int answer;                       // to the save question
+        std::deque<wxString> paths;       // save dialog, then open dialog
+        Program expectedProgram;
+        bool expectedModified;
+    };
+    const std::vector<Case> cases = {
+        {"cancel", wxID_CANCEL, {}, unsaved, true},
+        {"no, then cancel the open dialog", wxID_NO, {""}, unsaved, true},
+        {"no, then a file", wxID_NO, {other}, {kSample[1]}, false},
+        {"yes, then cancel the save dialog", wxID_YES, {""}, unsaved, true},
+        {"yes, saved, then cancel the open dialog", wxID_YES, {ScratchPath("saved.tvl"), ""},
+         unsaved, false},
+    };
+    for (const Case& c : cases) {
+        frame->ClearTriggers();
+        Compose(unsaved);
+        answers = c.paths;
+        wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+                      ExpectDialog<wxMessageDialog>([&](wxMessageDialog& box) {
+                          EXPECT_EQ(box.GetMessage(), "Would you like to save this program?");
+                          EXPECT_EQ(box.GetCaption(), "Tavlin - Save program?");
+                          return c.answer;
+                      }));
+        EXPECT_EQ(frame->GetProgram(), c.expectedProgram) << c.name;
+        EXPECT_EQ(frame->m_modified, c.expectedModified) << c.name;
+        EXPECT_TRUE(answers.empty()) << c.name;
+    }
+    EXPECT_EQ(ReadBytes(ScratchPath("saved.tvl")), FormatProgramFile(unsaved));
+}
+
+TEST_F(FileCommandsTest, OpenOverAModifiedEmptyProgramAsksNothing)
+{
+    const std::string path = ScratchPath("week.tvl");
+    WriteBytes(path, FormatProgramFile(kSample));
+    frame->SetModified(true);
+    answers = {path};
+    frame->SelectMenu("&File", "&Open");
+    EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+}
+
+TEST_F(FileCommandsTest, ClosingAModifiedProgramAsksToSave)
+{
+    Compose(kSample);
+    frame->m_fileName = ScratchPath("current.tvl");
+
+    wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
+                                                    "Tavlin - Save program?", 0, wxID_CANCEL));
+    Yield();
+    ASSERT_NE(std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame),
+              wxTopLevelWindows.end());
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+
+    // Yes still asks for a name, even with a current file.
+    answers = {""};
+    wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
+                                                    "Tavlin - Save program?", 0, wxID_YES));
+    Yield();
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+
+    const std::string path = ScratchPath("closing.tvl");
+    answers = {path};
+    wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
+                                                    "Tavlin - Save program?", 0, wxID_YES));
+    EXPECT_TRUE(WaitFor([&] {
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
+               wxTopLevelWindows.end();
+    }));
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
+}
+
+TEST_F(FileCommandsTest, ClosingWithoutSavingEndsAtOnce)
+{
+    Compose(kSample);
+    wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
+                                                    "Tavlin - Save program?", 0, wxID_NO));
+    EXPECT_TRUE(WaitFor([&] {
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
+               wxTopLevelWindows.end();
+    }));
+}
+
+TEST_F(FileCommandsTest, NamesWithSpacesAndAccentsWork)
+{
+    const std::string path = ScratchPath("Wochenplan für Küche.tvl");
+    Compose(kSample);
+    answers = {wxString::FromUTF8(path)};
+    frame->SelectMenu("&File", "Save &As");
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
+
+    frame->ClearTriggers();
+    answers = {wxString::FromUTF8(path)};
+    frame->SelectMenu("&File", "&Open");
+    EXPECT_EQ(frame->GetProgram(), kSample);
+}
+
+TEST_F(FileCommandsTest, AProgramSurvivesSaveCloseAndOpen)
+{
+    Compose(kSample);
+    const Program made = frame->GetProgram();
+    const std::string path = ScratchPath("kept.tvl");
+    answers = {path};
+    frame->SelectMenu("&File", "&Save");
+    frame->Close(true);
+    ASSERT_TRUE(WaitFor([&] { return wxTopLevelWindows.empty(); }));
+
+    frame = new MainFrameUnderTest();
+    frame->Show();
+    answers = {path};
+    frame->SelectMenu("&File", "&Open");
+    EXPECT_EQ(frame->GetProgram(), made);
+    EXPECT_FALSE(frame->m_modified);
+}
