@@ -87,6 +87,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     SetSizer(m_mainSizer);
     Layout();
     m_mainSizer->Fit(this);
+    KeepMinSize();
 
     m_deleteButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                             wxCommandEventHandler(TriggerRTC::OnDeleteTrigger), nullptr, this);
@@ -209,10 +210,22 @@ Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
 void TriggerRTC::LayoutWithColumn()
 {
     Layout();
-    if (wxWindow* parent = GetParent()) {
+    KeepMinSize();
+    wxWindow* parent = GetParent();
+    // A frozen column is being filled from a file; it is laid out once when
+    // the whole program is in.
+    if (parent && !parent->IsFrozen()) {
         parent->Layout();
         parent->FitInside();
     }
+}
+
+void TriggerRTC::KeepMinSize()
+{
+    // The column asks every panel for its size at each layout; a panel that
+    // knows its own saves measuring all its controls again, which made every
+    // edit of a long program slow.
+    SetMinSize(m_mainSizer->GetMinSize());
 }
 
 void TriggerRTC::ShowTime()

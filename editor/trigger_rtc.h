@@ -64,5 +64,6 @@ private:
     MainFrame* GetMainFrame() const;
     Interval* AppendIntervalRow(bool state, uint32_t duration);
     void LayoutWithColumn();
+    void KeepMinSize();
     void ShowTime();
 };
