@@ -1,13 +1,12 @@
 // The delete and add icons: their pictures, and that a button really shows
 // them on the screen.
 #include <wx/bmpbuttn.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 
 #include "editor/icons.h"
 #include "editor/trigger_rtc.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/screen_grab.h"
 
 namespace {
 
@@ -110,16 +109,6 @@ std::string Sketch(const wxImage& image)
     return text;
 }
 
-wxImage GrabFromScreen(wxWindow* window)
-{
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage();
-}
 
 }  // namespace
 
@@ -137,9 +126,7 @@ TEST_F(MainFrameTest, IconButtonsShowTheirWholeIconOnScreen)
 {
     TriggerRTC* trigger = frame->AppendTrigger(0, 0xFE);
     frame->SortTriggers();
-    // Grabbing the screen before the new panel's first frame is drawn can
-    // leave later grabs stale; give the toolkit a moment to draw it.
-    WaitFor([] { return false; }, std::chrono::milliseconds(500));
+    Yield();
     ASSERT_EQ(trigger->m_deleteButton->GetSize(), wxSize(20, 20));
     ASSERT_EQ(trigger->m_addIntervalButton->GetSize(), wxSize(20, 20));
 

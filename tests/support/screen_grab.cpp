@@ -1,0 +1,30 @@
+// Reads screen pixels with Xlib on a connection of its own.
+#include "tests/support/screen_grab.h"
+
+#include <memory>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <wx/window.h>
+
+wxImage GrabFromScreen(const wxWindow* window)
+{
+    const wxRect rect = window->GetScreenRect();
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!display || rect.IsEmpty())
+        return wxImage();
+    XImage* shot = XGetImage(display.get(), DefaultRootWindow(display.get()), rect.x, rect.y,
+                             rect.width, rect.height, AllPlanes, ZPixmap);
+    if (!shot)
+        return wxImage();
+    wxImage image(rect.width, rect.height);
+    for (int y = 0; y < rect.height; ++y) {
+        for (int x = 0; x < rect.width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, (pixel & shot->red_mask) >> 16, (pixel & shot->green_mask) >> 8,
+                         pixel & shot->blue_mask);
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
