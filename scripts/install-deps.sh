@@ -5,7 +5,10 @@ set -euo pipefail
 
 packages=(cmake make clang libclang-rt-14-dev libwxgtk3.2-dev pkg-config)
 if [[ "${1:-}" == "test" ]]; then
-    packages+=(libgtest-dev libx11-dev xvfb xauth)
+    packages+=(libgtest-dev libx11-dev xvfb xauth
+        # scripts/check-package.sh: the validators, cpack's dpkg-shlibdeps
+        # and xdotool to find the installed editor's window.
+        desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev xdotool)
 fi
 
 missing=()
