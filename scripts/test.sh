@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the fuzz targets for a bounded time, the
-# ThreadSanitizer and AddressSanitizer builds, and last the normal build,
-# whose ctest summary closes the output. Exits non-zero when anything fails.
+# threaded GUI tests under ThreadSanitizer, the AddressSanitizer build, and
+# last the normal build, whose ctest summary closes the output. Exits
+# non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,26 +23,38 @@ fi
 
 failed=()
 
+# build NAME TARGET [cmake options...]: an empty TARGET builds everything.
 build() {
-    local name=$1; shift
+    local name=$1 target=$2; shift 2
     echo "=== Building $name"
     cmake -S . -B "build/$name" -DCMAKE_CXX_COMPILER=clang++ "$@" >"build/$name.log" 2>&1 &&
-        cmake --build "build/$name" -j "$jobs" >>"build/$name.log" 2>&1 ||
+        cmake --build "build/$name" -j "$jobs" ${target:+--target "$target"} >>"build/$name.log" 2>&1 ||
         { cat "build/$name.log"; return 1; }
 }
 
-check() {
-    local name=$1; shift
-    if build "$name" "$@"; then
+# check_some NAME TARGET TESTS [cmake options...]: builds TARGET (or all)
+# and runs the tests whose names match the TESTS pattern (or all).
+check_some() {
+    local name=$1 target=$2 tests=$3; shift 3
+    if build "$name" "$target" "$@"; then
         echo "=== Testing $name"
-        (cd "build/$name" && "${display[@]}" ctest --output-on-failure -j "$jobs") || failed+=("$name")
+        (cd "build/$name" && "${display[@]}" ctest --output-on-failure -j "$jobs" ${tests:+-R "$tests"}) ||
+            failed+=("$name")
     else
         failed+=("$name (build)")
     fi
 }
 
+check() {
+    local name=$1; shift
+    check_some "$name" "" "" "$@"
+}
+
 mkdir -p build
 check fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_FUZZ=ON
+# Only the screen programmer runs a thread of its own; its GUI tests run
+# under ThreadSanitizer.
+check_some tsan tavlin_gui_tests '^ScreenProgrammer' -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=thread
 check asan -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=address -DCMAKE_CXX_FLAGS=-O1
 check normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
 

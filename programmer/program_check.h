@@ -1,0 +1,12 @@
+// What makes a program impossible to send to the timer.
+#pragma once
+
+#include <string>
+
+#include "editor/program.h"
+
+// The message that tells the user why the program cannot be sent, or an
+// empty string when it can. The first problem found, in this order: no
+// trigger, a trigger without intervals, an interval too long for its record,
+// a start time past the end of the day, an image too big for the memory.
+std::string FindProgrammingProblem(const Program& program);

@@ -1,0 +1,46 @@
+// The flash panel: two halves in opposite colours whose swaps the timer's
+// light sensor reads. It keeps only the colour phase; timing is the worker's.
+#pragma once
+
+#include <atomic>
+
+#include <wx/brush.h>
+#include <wx/panel.h>
+
+class wxDC;
+
+class ScreenProgrammer : public wxPanel {
+public:
+    explicit ScreenProgrammer(wxWindow* parent);
+    ~ScreenProgrammer() override = default;
+
+    // Paints the left half in the colour of the phase and the right half in
+    // the other, leaving a six-pixel divider between them unpainted.
+    void Draw(wxDC& dc);
+
+    // Phase changes put the new colours on the screen before they return.
+    // GUI thread only.
+    void Toggle();
+    void Reset();
+
+    // False is the idle phase: left half black, right half white.
+    bool IsInverted() const { return m_inverted; }
+
+protected:
+    void OnPaint(wxPaintEvent& event);
+
+private:
+    void Repaint();
+
+    wxBrush m_darkBrush;
+    wxBrush m_lightBrush;
+    std::atomic<bool> m_inverted;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Drawing straight to the screen works on X11 but not on Wayland, where GTK
+// draws only when the compositor asks for a frame. Call before the toolkit
+// starts: it makes GTK try X11 (XWayland) first unless the user has chosen a
+// backend through GDK_BACKEND.
+void PreferX11Display();

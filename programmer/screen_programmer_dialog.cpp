@@ -1,0 +1,155 @@
+// The screen programmer dialog: its layout, Start/Stop, and the worker's
+// screen updates applied on the GUI thread.
+#include "programmer/screen_programmer_dialog.h"
+
+#include <wx/button.h>
+#include <wx/font.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "programmer/screen_programmer.h"
+#include "programmer/screen_programmer_thread.h"
+#include "programmer/transmission_schedule.h"
+
+namespace {
+
+// The Start/Stop button's identifier, which the event table routes.
+constexpr int kStartStopId = 0;
+// Above the default of 50, so the worker wakes promptly for its deadlines.
+constexpr unsigned kWorkerPriority = 55;
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(ScreenProgrammerDialog, wxDialog)
+    EVT_BUTTON(kStartStopId, ScreenProgrammerDialog::OnStartStop)
+wxEND_EVENT_TABLE()
+
+ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Tavlin - Screen Programmer", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE),
+      m_urgentDrawing(std::make_unique<UrgentThread>())
+{
+    SetMinSize(wxSize(300, 200));
+    m_topSizer = new wxBoxSizer(wxVERTICAL);
+
+    m_status = new wxStaticText(this, wxID_ANY, "Ready to program", wxDefaultPosition,
+                                wxDefaultSize, wxALIGN_CENTRE);
+    m_status->SetFont(wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    m_topSizer->Add(m_status, 0, wxEXPAND, 0);
+
+    m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
+                          wxGA_HORIZONTAL | wxGA_SMOOTH);
+    m_topSizer->Add(m_gauge, 0, wxEXPAND | wxALL, 10);
+    m_gauge->SetValue(0);
+
+    m_panel = new ScreenProgrammer(this);
+    m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, 5);
+
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    m_startStop = new wxButton(this, kStartStopId, "Start");
+    buttonRow->Add(m_startStop, 0, wxALL, 5);
+    buttonRow->Add(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0), 1,
+                   wxEXPAND, 0);
+    // The stretching text above already keeps Exit at the right edge; a
+    // right alignment flag would be ignored in a horizontal row.
+    buttonRow->Add(new wxButton(this, wxID_OK, "Exit"), 0, wxALL, 5);
+    m_topSizer->Add(buttonRow, 0, wxEXPAND, 0);
+
+    SetSizer(m_topSizer);
+    Layout();
+
+    StartWorker();
+}
+
+ScreenProgrammerDialog::~ScreenProgrammerDialog()
+{
+    if (m_thread != nullptr) {
+        // The worker wakes for this at once from any wait, and never waits
+        // for this thread, which is busy here and draws no more swaps.
+        m_thread->Delete();
+        delete m_thread;
+    }
+}
+
+void ScreenProgrammerDialog::SetImage(const std::vector<uint8_t>& image)
+{
+    m_image = image;
+    m_gauge->SetRange(static_cast<int>(image.size() * kCellsPerByte));
+}
+
+void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
+{
+    if (m_thread != nullptr && m_thread->IsRunning()) {
+        m_startStop->SetLabel("Start");
+        m_thread->Stop();
+        ShowStatus("Programming...Stopped");
+        return;
+    }
+    m_startStop->SetLabel("Stop");
+    if (m_thread != nullptr)
+        m_thread->Start(m_image);
+}
+
+void ScreenProgrammerDialog::StartWorker()
+{
+    m_thread = new ScreenProgrammerThread(this);
+    if (m_thread->Create() != wxTHREAD_NO_ERROR) {
+        delete m_thread;
+        m_thread = nullptr;
+        return;
+    }
+    m_thread->SetPriority(kWorkerPriority);
+    if (m_thread->Run() != wxTHREAD_NO_ERROR) {
+        delete m_thread;
+        m_thread = nullptr;
+    }
+}
+
+void ScreenProgrammerDialog::ShowStatus(const wxString& text)
+{
+    m_status->SetLabel(text);
+    // The label is centred by the sizer, which has to place it anew.
+    m_topSizer->Layout();
+}
+
+// The updates below are queued to the dialog itself, so any still pending
+// when it closes die with it. Those of a run that was stopped or restarted
+// meanwhile are dropped, so they cannot overwrite the newer texts.
+
+void ScreenProgrammerDialog::PostStatus(uint64_t run, const std::string& text)
+{
+    CallAfter([this, run, text] {
+        if (m_thread->CurrentRun() == run)
+            ShowStatus(wxString::FromUTF8(text.c_str()));
+    });
+}
+
+void ScreenProgrammerDialog::PostProgress(uint64_t run, int value)
+{
+    CallAfter([this, run, value] {
+        if (m_thread->CurrentRun() == run)
+            m_gauge->SetValue(value);
+    });
+}
+
+void ScreenProgrammerDialog::PostDone(uint64_t run)
+{
+    CallAfter([this, run] {
+        if (m_thread->CurrentRun() != run)
+            return;
+        ShowStatus("Programming...Done");
+        m_startStop->SetLabel("Start");
+    });
+}
+
+void ScreenProgrammerDialog::PostSwap(uint64_t swap, bool reset)
+{
+    CallAfter([this, swap, reset] {
+        if (reset)
+            m_panel->Reset();
+        else
+            m_panel->Toggle();
+        m_thread->SwapShown(swap);
+    });
+}

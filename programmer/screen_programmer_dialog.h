@@ -1,0 +1,62 @@
+// The screen programmer dialog: sends a device image to the timer by
+// flashing its panel, with a countdown, a progress gauge and Start/Stop.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+
+class ScreenProgrammer;
+class ScreenProgrammerThread;
+class UrgentThread;
+class wxBoxSizer;
+class wxButton;
+class wxGauge;
+class wxStaticText;
+
+class ScreenProgrammerDialog : public wxDialog {
+public:
+    explicit ScreenProgrammerDialog(wxWindow* parent);
+    ~ScreenProgrammerDialog() override;
+
+    // The image to send; the gauge counts its ten cells per byte. Set it
+    // before the dialog is shown.
+    void SetImage(const std::vector<uint8_t>& image);
+
+    const std::vector<uint8_t>& GetImage() const { return m_image; }
+    wxStaticText* GetStatus() const { return m_status; }
+    wxGauge* GetGauge() const { return m_gauge; }
+    ScreenProgrammer* GetPanel() const { return m_panel; }
+    wxButton* GetStartStopButton() const { return m_startStop; }
+
+    virtual void OnStartStop(wxCommandEvent& event);
+
+protected:
+    wxBoxSizer* m_topSizer = nullptr;
+    wxStaticText* m_status = nullptr;
+    wxGauge* m_gauge = nullptr;
+    ScreenProgrammer* m_panel = nullptr;
+    wxButton* m_startStop = nullptr;
+    ScreenProgrammerThread* m_thread = nullptr;
+    std::vector<uint8_t> m_image;
+
+private:
+    // The worker's updates, queued by it and applied here on the GUI thread.
+    friend class ScreenProgrammerThread;
+    void PostStatus(uint64_t run, const std::string& text);
+    void PostProgress(uint64_t run, int value);
+    void PostDone(uint64_t run);
+    void PostSwap(uint64_t swap, bool reset);
+
+    void ShowStatus(const wxString& text);
+    void StartWorker();
+
+    // The GUI thread draws the swaps, so it is as urgent as the worker for
+    // as long as the dialog is open.
+    std::unique_ptr<UrgentThread> m_urgentDrawing;
+
+    wxDECLARE_EVENT_TABLE();
+};
