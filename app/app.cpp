@@ -2,8 +2,16 @@
 #include "app/app.h"
 
 #include "app/main_frame.h"
+#include "programmer/screen_programmer.h"
 
 wxIMPLEMENT_APP(App);
+
+App::App()
+{
+    // The flash panel must reach the screen the moment it swaps, which only
+    // X11 lets a program do; under Wayland, XWayland provides it.
+    PreferX11Display();
+}
 
 bool App::OnInit()
 {

@@ -5,5 +5,8 @@
 
 class App : public wxApp {
 public:
+    // Runs before the toolkit starts, which is when its display backend is
+    // chosen.
+    App();
     bool OnInit() override;
 };
