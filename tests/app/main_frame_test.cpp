@@ -1,6 +1,7 @@
 // The main window: title and modified flag, menus, geometry store, close and
 // About.
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include <wx/button.h>
@@ -154,6 +155,11 @@ struct StoredGeometryCase {
     const char* store;
     bool applied;
 };
+
+std::ostream& operator<<(std::ostream& out, const StoredGeometryCase& c)
+{
+    return out << c.name;
+}
 
 class StoredGeometryTest : public GuiTest,
                            public testing::WithParamInterface<StoredGeometryCase> {};

@@ -105,16 +105,6 @@ protected:
         MainFrameTest::TearDown();
     }
 
-    void Compose(const Program& program)
-    {
-        for (const ProgramTrigger& trigger : program) {
-            TriggerRTC* panel = frame->AppendTrigger(trigger.startMs, trigger.days);
-            for (const ProgramInterval& interval : trigger.intervals)
-                panel->AddInterval(interval.on, interval.durationMs);
-        }
-        frame->SortTriggers();
-        frame->SetModified(true);
-    }
 
     // The answers the file dialog gives, in order; "" cancels it.
     std::deque<wxString> answers;
@@ -128,7 +118,7 @@ private:
 
 TEST_F(FileCommandsTest, FirstSaveAsksForANameLaterSavesDoNot)
 {
-    Compose(kSample);
+    frame->Compose(kSample);
     const std::string path = ScratchPath("week.tvl");
     answers = {path};
 
@@ -153,7 +143,7 @@ TEST_F(FileCommandsTest, FirstSaveAsksForANameLaterSavesDoNot)
 
 TEST_F(FileCommandsTest, SaveAsAlwaysAsksAndCancelChangesNothing)
 {
-    Compose(kSample);
+    frame->Compose(kSample);
     answers = {ScratchPath("first.tvl"), "", ScratchPath("second")};
     frame->SelectMenu("&File", "Save &As");
     frame->SetModified(true);
@@ -172,7 +162,7 @@ TEST_F(FileCommandsTest, SaveAsAlwaysAsksAndCancelChangesNothing)
 
 TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheChosenName)
 {
-    Compose(kSample);
+    frame->Compose(kSample);
     WriteBytes(ScratchPath("not-a-folder"), "x");
     const std::string path = ScratchPath("not-a-folder/week.tvl");
     answers = {path};
@@ -195,7 +185,7 @@ TEST_F(FileCommandsTest, FailedSaveLeavesThePreviousFileIntact)
     const std::string path = ScratchPath("week.tvl");
     const std::string previous = FormatProgramFile({kSample[0]});
     WriteBytes(path, previous);
-    Compose(kSample);
+    frame->Compose(kSample);
     frame->m_fileName = path;
     {
         FileSizeLimit limit(previous.size() + 10);
@@ -213,7 +203,7 @@ TEST_F(FileCommandsTest, SaveAsOverwritesAnExistingFileAfterTheDialogAsked)
     const std::string path = ScratchPath("week.tvl");
     WriteBytes(path, "old contents that are longer than the new file by quite a lot..........."
                      "..........................................................................");
-    Compose({kSample[2]});
+    frame->Compose({kSample[2]});
     answers = {path};
     frame->SelectMenu("&File", "Save &As");
     EXPECT_EQ(ReadBytes(path), FormatProgramFile({kSample[2]}));
@@ -254,7 +244,7 @@ TEST_F(FileCommandsTest, UnreadableFilesLeaveAnEmptyProgram)
                "\t\t<Interval state=\"1\" ms=\"1000\"/>\r\n"
                "\t\tgarbage\r\n");
     for (const std::string name : {"missing.tvl", "rejected.tvl"}) {
-        Compose(kSample);
+        frame->Compose(kSample);
         frame->SetModified(false);
         answers = {ScratchPath(name)};
         wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
@@ -289,7 +279,7 @@ TEST_F(FileCommandsTest, OpenOverUnsavedWorkGivesItUpOnlyForAChosenFile)
     };
     for (const Case& c : cases) {
         frame->ClearTriggers();
-        Compose(unsaved);
+        frame->Compose(unsaved);
         answers = c.paths;
         wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
                       ExpectDialog<wxMessageDialog>([&](wxMessageDialog& box) {
@@ -317,7 +307,7 @@ TEST_F(FileCommandsTest, OpenOverAModifiedEmptyProgramAsksNothing)
 
 TEST_F(FileCommandsTest, ClosingAModifiedProgramAsksToSave)
 {
-    Compose(kSample);
+    frame->Compose(kSample);
     frame->m_fileName = ScratchPath("current.tvl");
 
     wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
@@ -347,7 +337,7 @@ TEST_F(FileCommandsTest, ClosingAModifiedProgramAsksToSave)
 
 TEST_F(FileCommandsTest, ClosingWithoutSavingEndsAtOnce)
 {
-    Compose(kSample);
+    frame->Compose(kSample);
     wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
                                                     "Tavlin - Save program?", 0, wxID_NO));
     EXPECT_TRUE(WaitFor([&] {
@@ -359,7 +349,7 @@ TEST_F(FileCommandsTest, ClosingWithoutSavingEndsAtOnce)
 TEST_F(FileCommandsTest, NamesWithSpacesAndAccentsWork)
 {
     const std::string path = ScratchPath("Wochenplan für Küche.tvl");
-    Compose(kSample);
+    frame->Compose(kSample);
     answers = {wxString::FromUTF8(path)};
     frame->SelectMenu("&File", "Save &As");
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
@@ -372,7 +362,7 @@ TEST_F(FileCommandsTest, NamesWithSpacesAndAccentsWork)
 
 TEST_F(FileCommandsTest, AProgramSurvivesSaveCloseAndOpen)
 {
-    Compose(kSample);
+    frame->Compose(kSample);
     const Program made = frame->GetProgram();
     const std::string path = ScratchPath("kept.tvl");
     answers = {path};

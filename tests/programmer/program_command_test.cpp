@@ -20,16 +20,6 @@ namespace {
 
 class ProgramCommandTest : public MainFrameTest {
 protected:
-    void Compose(const Program& program)
-    {
-        for (const ProgramTrigger& trigger : program) {
-            TriggerRTC* panel = frame->AppendTrigger(trigger.startMs, trigger.days);
-            for (const ProgramInterval& interval : trigger.intervals)
-                panel->AddInterval(interval.on, interval.durationMs);
-        }
-        frame->SortTriggers();
-        frame->SetModified(true);
-    }
 
     void ExpectRefusal(const char* message)
     {
@@ -60,21 +50,21 @@ TEST_F(ProgramCommandTest, RefusesWithTheFirstProblem)
 {
     ExpectRefusal("Please insert at least 1 trigger before programming.");
 
-    Compose({{0, 0xFE, {}}, {1000, 0xFE, {}}});
+    frame->Compose({{0, 0xFE, {}}, {1000, 0xFE, {}}});
     ExpectRefusal("Every trigger must have at least 1 interval.");
 
     frame->ClearTriggers();
-    Compose({{0, 0xFE, {{true, 36'000'000}}}});
+    frame->Compose({{0, 0xFE, {{true, 36'000'000}}}});
     ExpectRefusal("Every interval must be shorter than 09:06:08. Unable to program.");
 
     frame->ClearTriggers();
-    Compose({{86'400'000, 0xFE, {{true, 1000}}}});
+    frame->Compose({{86'400'000, 0xFE, {{true, 1000}}}});
     ExpectRefusal("Every trigger must start before 24:00:00. Unable to program.");
 
     frame->ClearTriggers();
     Program overfull = Triggers(20);
     overfull.back().intervals.push_back({false, 1000});
-    Compose(overfull);
+    frame->Compose(overfull);
     ExpectRefusal("Memory usage exceeds device memory size. Unable to program.");
 }
 
@@ -82,7 +72,7 @@ TEST_F(ProgramCommandTest, HandsTheImageToTheScreenProgrammer)
 {
     for (int triggers : {1, 20}) {
         frame->ClearTriggers();
-        Compose(Triggers(triggers));
+        frame->Compose(Triggers(triggers));
         std::vector<uint8_t> expected;
         EncodeDeviceImage(frame->GetProgram(), expected);
 

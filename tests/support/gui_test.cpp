@@ -11,6 +11,8 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "editor/trigger_rtc.h"
+
 MainFrameUnderTest::MainFrameUnderTest()
     : MainFrame(MainFrame::kTitle, wxDefaultPosition, wxSize(315, 450))
 {
@@ -23,6 +25,17 @@ void MainFrameUnderTest::SelectMenu(const wxString& menu, const wxString& item)
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(this);
     ProcessWindowEvent(event);
+}
+
+void MainFrameUnderTest::Compose(const Program& program)
+{
+    for (const ProgramTrigger& trigger : program) {
+        TriggerRTC* panel = AppendTrigger(trigger.startMs, trigger.days);
+        for (const ProgramInterval& interval : trigger.intervals)
+            panel->AddInterval(interval.on, interval.durationMs);
+    }
+    SortTriggers();
+    SetModified(true);
 }
 
 void GuiTest::SetUp()

@@ -39,6 +39,10 @@ public:
 
     // Runs the menu command with this label, as a click on the item would.
     void SelectMenu(const wxString& menu, const wxString& item);
+
+    // Adds the program's triggers as a file read would, then sorts the
+    // column and marks the program modified, as after an edit.
+    void Compose(const Program& program);
 };
 
 // Every GUI test runs with its own empty configuration store and its own
