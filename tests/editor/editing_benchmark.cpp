@@ -1,7 +1,7 @@
 // Prints how long editing and opening a program take in a real main window:
 // 20 triggers (about what the timer's memory holds) and 200 triggers with 3
-// intervals each edited through the handlers' own functions, and a file of
-// 200 triggers with 5 intervals opened.
+// intervals each edited through the handlers' own functions, and files of
+// 20 triggers with 1 interval and 200 triggers with 5 intervals opened.
 // Run under a display, e.g.: xvfb-run -a build/normal/tests/editing_benchmark [edit|open]
 #include <algorithm>
 #include <chrono>
@@ -123,16 +123,16 @@ void BenchmarkEditing(int triggers)
     Settle();
 }
 
-void BenchmarkOpening()
+void BenchmarkOpening(int triggers, int intervals)
 {
     Program program;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < triggers; ++i) {
         ProgramTrigger trigger{static_cast<uint32_t>(i) * 400'000, 0xFE, {}};
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < intervals; ++k)
             trigger.intervals.push_back({k % 2 == 0, static_cast<uint32_t>(k + 1) * 60'000});
         program.push_back(trigger);
     }
-    const char* path = "/tmp/tavlin-benchmark-200x5.tvl";
+    const char* path = "/tmp/tavlin-benchmark-open.tvl";
     std::ofstream(path, std::ios::binary) << FormatProgramFile(program);
 
     Figures open, read, sort, draw;
@@ -152,7 +152,7 @@ void BenchmarkOpening()
         Settle();
     }
     std::remove(path);
-    std::printf("Opening a file of 200 triggers with 5 intervals each:\n");
+    std::printf("Opening a file of %d triggers with %d intervals each:\n", triggers, intervals);
     open.Print("read, build panels, sort, draw");
     read.Print("  read and build panels");
     sort.Print("  sort and lay out");
@@ -175,8 +175,10 @@ int main(int argc, char** argv)
         BenchmarkEditing(20);
         BenchmarkEditing(200);
     }
-    if (only.empty() || only == "open")
-        BenchmarkOpening();
+    if (only.empty() || only == "open") {
+        BenchmarkOpening(20, 1);
+        BenchmarkOpening(200, 5);
+    }
     wxEntryCleanup();
     return 0;
 }

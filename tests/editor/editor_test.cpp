@@ -115,8 +115,15 @@ TEST_F(EditorTest, InvalidTimeIsRefusedOnceAndChangesNothing)
     TriggerRTC* late = Insert(7'200'000);
     const auto order = ListOrder();
 
-    wxTEST_DIALOG(TypeAndLeave(late->m_timeText, "12:30"),
+    MoveFocusTo(late->m_timeText);
+    late->m_timeText->ChangeValue("12:30");
+    wxTEST_DIALOG(frame->m_programButton->SetFocus(); Yield(),
                   ExpectMessage("Invalid time", "Tavlin - Invalid time", wxICON_ERROR));
+    // The user is taken back to the trigger to correct it.
+    EXPECT_TRUE(WaitFor([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == late || focus->GetParent() == late);
+    }));
 
     EXPECT_EQ(late->m_time.Get(), 7'200'000u);
     EXPECT_EQ(late->m_timeText->GetValue(), "02:00:00");
