@@ -11,6 +11,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include "editor/trigger_rtc.h"
@@ -375,5 +376,24 @@ TEST_F(FileCommandsTest, AProgramSurvivesSaveCloseAndOpen)
     answers = {path};
     frame->SelectMenu("&File", "&Open");
     EXPECT_EQ(frame->GetProgram(), made);
+    EXPECT_FALSE(frame->m_modified);
+}
+
+TEST_F(FileCommandsTest, OpeningWhileATextHasTheFocusReplacesTheProgram)
+{
+    const std::string path = ScratchPath("week.tvl");
+    WriteBytes(path, FormatProgramFile({kSample[1]}));
+    frame->Compose(kSample);
+    frame->SetModified(false);
+    TriggerRTC* focused = frame->m_triggers.front();
+    MoveFocusTo(focused->m_timeText);
+    focused->m_timeText->ChangeValue("not a time");
+
+    answers = {path};
+    frame->SelectMenu("&File", "&Open");
+    Yield();
+
+    // The panel that had the focus went with its unfinished edit, quietly.
+    EXPECT_EQ(frame->GetProgram(), Program{kSample[1]});
     EXPECT_FALSE(frame->m_modified);
 }
