@@ -80,6 +80,8 @@ private:
     void ConnectHandlers();
     void DisconnectHandlers();
     void RefreshMemoryGauge();
+    // Shows an image length in the memory gauge; one beyond its range fills it.
+    void ShowMemoryUsage(size_t imageLength);
 
     int m_openItemId = wxID_NONE;
     int m_saveItemId = wxID_NONE;

@@ -3,7 +3,6 @@
 #include "app/main_frame.h"
 
 #include <wx/filedlg.h>
-#include <wx/gauge.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
@@ -137,8 +136,7 @@ void MainFrame::OnOpen(wxCommandEvent&)
         SortTriggers();
         std::vector<uint8_t> image;
         BuildDeviceImage(image);
-        m_memoryGauge->SetValue(
-            static_cast<int>(std::min<size_t>(image.size(), m_memoryGauge->GetRange())));
+        ShowMemoryUsage(image.size());
         return;
     }
     m_fileName.clear();

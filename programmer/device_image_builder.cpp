@@ -2,6 +2,8 @@
 // shows its length.
 #include "app/main_frame.h"
 
+#include <algorithm>
+
 #include <wx/gauge.h>
 
 #include "programmer/device_image.h"
@@ -15,8 +17,12 @@ void MainFrame::RefreshMemoryGauge()
 {
     std::vector<uint8_t> image;
     BuildDeviceImage(image);
-    // An empty program shows an empty gauge, although its image has a frame;
-    // an image beyond the range simply fills the bar.
-    const size_t length = m_triggers.empty() ? 0 : image.size();
-    m_memoryGauge->SetValue(static_cast<int>(std::min<size_t>(length, m_memoryGauge->GetRange())));
+    // An empty program shows an empty gauge, although its image has a frame.
+    ShowMemoryUsage(m_triggers.empty() ? 0 : image.size());
+}
+
+void MainFrame::ShowMemoryUsage(size_t imageLength)
+{
+    m_memoryGauge->SetValue(
+        static_cast<int>(std::min<size_t>(imageLength, m_memoryGauge->GetRange())));
 }

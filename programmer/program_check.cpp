@@ -1,9 +1,6 @@
 // The checks of the Program command.
 #include "programmer/program_check.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "programmer/device_image.h"
 
 std::string FindProgrammingProblem(const Program& program)
@@ -22,9 +19,10 @@ std::string FindProgrammingProblem(const Program& program)
     for (const ProgramTrigger& trigger : program)
         if (!FitsStartRecord(trigger.startMs))
             return "Every trigger must start before 24:00:00. Unable to program.";
-    std::vector<uint8_t> image;
-    EncodeDeviceImage(program, image);
-    if (image.size() > kDeviceMemorySize)
+    size_t intervals = 0;
+    for (const ProgramTrigger& trigger : program)
+        intervals += trigger.intervals.size();
+    if (DeviceImageLength(program.size(), intervals) > kDeviceMemorySize)
         return "Memory usage exceeds device memory size. Unable to program.";
     return {};
 }
