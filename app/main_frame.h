@@ -9,7 +9,7 @@
 
 #include <wx/frame.h>
 
-#include "editor/program.h"
+#include "program/program.h"
 
 class TriggerRTC;
 class wxBoxSizer;
@@ -42,6 +42,9 @@ public:
 
     // The program as plain values, in the order of the trigger column.
     Program GetProgram() const;
+    // Replaces every trigger panel with the program's, sorted, and shows its
+    // image length in the memory gauge; the modified flag is the caller's.
+    void SetProgram(const Program& program);
     void BuildDeviceImage(std::vector<uint8_t>& buffer) const;
 
     // Program files.

@@ -8,6 +8,7 @@
 #include <wx/gauge.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/wupdlock.h>
 
 #include "editor/interval.h"
 #include "editor/trigger_rtc.h"
@@ -56,7 +57,7 @@ void MainFrame::ClearTriggers()
     for (TriggerRTC* trigger : m_triggers)
         trigger->Destroy();
     m_triggers.clear();
-    m_memoryGauge->SetValue(0);
+    ShowMemoryUsage(0);
 }
 
 Program MainFrame::GetProgram() const
@@ -72,4 +73,22 @@ Program MainFrame::GetProgram() const
         program.push_back(std::move(trigger));
     }
     return program;
+}
+
+void MainFrame::SetProgram(const Program& program)
+{
+    // One layout for the whole program rather than one per panel.
+    wxWindowUpdateLocker frozen(m_triggerColumn);
+    ClearTriggers();
+    for (const ProgramTrigger& trigger : program) {
+        TriggerRTC* panel = AppendTrigger(trigger.startMs, trigger.days);
+        for (const ProgramInterval& interval : trigger.intervals)
+            panel->AddInterval(interval.on, interval.durationMs);
+    }
+    SortTriggers();
+    // A program given as a whole shows its whole image, frame included, even
+    // without a trigger; edits show an empty program as an empty gauge.
+    std::vector<uint8_t> image;
+    BuildDeviceImage(image);
+    ShowMemoryUsage(image.size());
 }

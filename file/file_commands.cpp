@@ -7,7 +7,6 @@
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
 #include <wx/wfstream.h>
-#include <wx/wupdlock.h>
 
 #include "editor/trigger_rtc.h"
 #include "file/path_prompt.h"
@@ -58,13 +57,7 @@ bool MainFrame::ReadProgramFile(const wxString& path)
     Program program;
     if (!ReadProgramFileAt(path.utf8_string(), program))
         return false;
-    // One layout for the whole file rather than one per panel.
-    wxWindowUpdateLocker frozen(m_triggerColumn);
-    for (const ProgramTrigger& trigger : program) {
-        TriggerRTC* panel = AppendTrigger(trigger.startMs, trigger.days);
-        for (const ProgramInterval& interval : trigger.intervals)
-            panel->AddInterval(interval.on, interval.durationMs);
-    }
+    SetProgram(program);
     return true;
 }
 
@@ -132,13 +125,8 @@ void MainFrame::OnOpen(wxCommandEvent&)
 
     ClearTriggers();
     m_fileName = path;
-    if (ReadProgramFile(m_fileName)) {
-        SortTriggers();
-        std::vector<uint8_t> image;
-        BuildDeviceImage(image);
-        ShowMemoryUsage(image.size());
+    if (ReadProgramFile(m_fileName))
         return;
-    }
     m_fileName.clear();
     ClearTriggers();
     wxMessageDialog error(this, "Unable to open file. Please verify the path and file type are valid.",

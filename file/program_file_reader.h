@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/program.h"
+#include "program/program.h"
 
 // Appends the triggers of the program file `bytes` to `program`. Returns
 // false when the file is rejected; triggers appended before the rejection

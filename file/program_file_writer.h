@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "editor/program.h"
+#include "program/program.h"
 
 // The exact bytes of the program file for `program`: the header, for each
 // trigger its start line, one line per interval and its end line, then the

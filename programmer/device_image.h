@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/program.h"
+#include "program/program.h"
 
 // The longest image the timer accepts. Images are always odd in length, so
 // the next longer one (129 bytes) is the first that does not fit.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "editor/program.h"
+#include "program/program.h"
 
 // The message that tells the user why the program cannot be sent, or an
 // empty string when it can. The first problem found, in this order: no

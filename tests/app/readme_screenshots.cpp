@@ -56,15 +56,12 @@ int main(int argc, char** argv)
     frame->Show();
     Shoot(frame, folder + "/main-window.png");
 
-    TriggerRTC* morning = frame->AppendTrigger(6 * 3'600'000 + 30 * 60'000, 0x7C);
-    morning->AddInterval(true, 90 * 60'000);
-    TriggerRTC* evening = frame->AppendTrigger(18 * 3'600'000, 0xFE);
-    evening->AddInterval(true, 2 * 3'600'000);
-    evening->AddInterval(false, 30 * 60'000);
-    evening->AddInterval(true, 3'600'000);
-    TriggerRTC* weekend = frame->AppendTrigger(9 * 3'600'000 + 15 * 60'000, 0x82);
-    weekend->AddInterval(true, 45 * 60'000);
-    frame->SortTriggers();
+    const Program sample = {
+        {6 * 3'600'000 + 30 * 60'000, 0x7C, {{true, 90 * 60'000}}},
+        {9 * 3'600'000 + 15 * 60'000, 0x82, {{true, 45 * 60'000}}},
+        {18 * 3'600'000, 0xFE, {{true, 2 * 3'600'000}, {false, 30 * 60'000}, {true, 3'600'000}}},
+    };
+    frame->SetProgram(sample);
     frame->SetModified(true);
     frame->SetSize(315, 620);
     Shoot(frame, folder + "/program.png");

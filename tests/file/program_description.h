@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/program.h"
+#include "program/program.h"
 
 namespace file_test {
 

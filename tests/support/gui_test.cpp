@@ -29,12 +29,7 @@ void MainFrameUnderTest::SelectMenu(const wxString& menu, const wxString& item)
 
 void MainFrameUnderTest::Compose(const Program& program)
 {
-    for (const ProgramTrigger& trigger : program) {
-        TriggerRTC* panel = AppendTrigger(trigger.startMs, trigger.days);
-        for (const ProgramInterval& interval : trigger.intervals)
-            panel->AddInterval(interval.on, interval.durationMs);
-    }
-    SortTriggers();
+    SetProgram(program);
     SetModified(true);
 }
 
