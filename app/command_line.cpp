@@ -94,8 +94,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 std::string UsageText(const std::string& programName)
 {
     return "Usage: " + programName + " [FILE]\n"
-           "Starts the editor of " + kProductName + " programs, with the program\n"
-           "in FILE (a .tvl file) when one is given, else with an empty program.\n"
+           "Starts the " + kProductName + " editor with the program in FILE\n"
+           "(a .tvl file), or with an empty program when no file is given.\n"
            "\n"
            "  --help     show this help and exit\n"
            "  --version  show the version and exit\n"

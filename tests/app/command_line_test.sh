@@ -112,8 +112,8 @@ shows() {
 }
 
 usage=$'Usage: tavlin [FILE]
-Starts the editor of Tavlin Programmer Timer programs, with the program
-in FILE (a .tvl file) when one is given, else with an empty program.
+Starts the Tavlin Programmer Timer editor with the program in FILE
+(a .tvl file), or with an empty program when no file is given.
 
   --help     show this help and exit
   --version  show the version and exit
