@@ -2,8 +2,10 @@
 // finds a top-level window by its exact title (so a title with "*" does not
 // count) and counts the trigger panels and interval rows that it shows by
 // their icons. Every trigger panel shows one add icon and one delete icon,
-// every interval row one delete icon. Used by the command-line tests and by
-// the package check, which start the real editor as a separate program.
+// every interval row one delete icon. Only what the window shows is counted,
+// so a program to be counted must fit the window without scrolling. Used by
+// the command-line tests and by the package check, which start the real
+// editor as a separate program.
 //
 // Usage: window_census [--timeout SECONDS] [--close] TITLE
 //   Waits for the window and for its picture to settle, then prints
