@@ -1,10 +1,28 @@
-// Entry point of the editor.
+// The application object.
 #include "app/app.h"
 
 #include "app/main_frame.h"
 #include "programmer/screen_programmer.h"
 
-wxIMPLEMENT_APP(App);
+// The toolkit creates the App itself, inside wxEntry: started that way, it
+// reports a missing display on standard error instead of in a message box
+// that cannot be shown.
+wxIMPLEMENT_APP_NO_MAIN(App);
+
+namespace {
+
+wxString& FileToOpen()
+{
+    static wxString path;
+    return path;
+}
+
+}  // namespace
+
+void App::SetFileToOpen(const wxString& path)
+{
+    FileToOpen() = path;
+}
 
 App::App()
 {
@@ -18,5 +36,8 @@ bool App::OnInit()
     auto* frame = new MainFrame(MainFrame::kTitle, wxDefaultPosition, wxSize(315, 450));
     frame->Show(true);
     SetTopWindow(frame);
+    // Shown first, so that an open error has its window to stand on.
+    if (!FileToOpen().empty())
+        frame->OpenFile(FileToOpen());
     return true;
 }

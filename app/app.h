@@ -1,7 +1,9 @@
-// The application object: starts the editor with its one main window.
+// The application object: starts the editor with its one main window, and
+// opens the program file named on the command line, if any.
 #pragma once
 
 #include <wx/app.h>
+#include <wx/string.h>
 
 class App : public wxApp {
 public:
@@ -9,4 +11,10 @@ public:
     // chosen.
     App();
     bool OnInit() override;
+
+    // The program file to open once the main window is shown; set before
+    // the toolkit starts, empty for none.
+    static void SetFileToOpen(const wxString& path);
 };
+
+wxDECLARE_APP(App);

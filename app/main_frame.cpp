@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 
 #include "app/about_dlg.h"
+#include "app/version.h"
 
 const char MainFrame::kTitle[] = "Tavlin - Programmer Timer v2";
 
@@ -153,8 +154,9 @@ void MainFrame::OnClose(wxCloseEvent&)
 
 void MainFrame::OnAbout(wxCommandEvent&)
 {
-    const wxString body = wxGetTranslation("Tavlin Programmable Timer\nVersion 2.02\n") +
-                          AboutDlg::kWebAddress;
+    const wxString body =
+        wxGetTranslation(wxString("Tavlin Programmable Timer\nVersion ") + kProductVersion + "\n") +
+        AboutDlg::kWebAddress;
     auto* dialog = new AboutDlg(this, wxID_ANY, "Tavlin - About", body);
     dialog->ShowModal();
     dialog->Destroy();

@@ -51,6 +51,9 @@ public:
     bool WriteProgramFile(const wxString& path);
     bool ReadProgramFile(const wxString& path);
     int SaveProgram(bool prompt, bool askName);
+    // Replaces the program with the file's, as File > Open does once a file
+    // is chosen; an unreadable file is reported and leaves an empty program.
+    bool OpenFile(const wxString& path);
 
     virtual void OnExit(wxCommandEvent& event);
     virtual void OnProgram(wxCommandEvent& event);

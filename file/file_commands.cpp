@@ -123,13 +123,19 @@ void MainFrame::OnOpen(wxCommandEvent&)
     if (discardChanges)
         SetModified(false);
 
+    OpenFile(path);
+}
+
+bool MainFrame::OpenFile(const wxString& path)
+{
     ClearTriggers();
     m_fileName = path;
     if (ReadProgramFile(m_fileName))
-        return;
+        return true;
     m_fileName.clear();
     ClearTriggers();
     wxMessageDialog error(this, "Unable to open file. Please verify the path and file type are valid.",
                           "Tavlin - Open error", wxICON_HAND);
     error.ShowModal();
+    return false;
 }

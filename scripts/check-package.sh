@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Checks the desktop integration and the Debian package of a built editor:
 # validates the launcher, the AppStream data and the MIME type, builds the
-# package with cpack, checks its contents and dependencies, installs it and
-# starts the installed editor on a virtual display.
+# package with cpack, checks its contents, version, licence and
+# dependencies, installs it and opens a program file the way a file manager
+# does: gio open, through the installed launcher and file type, into the
+# installed editor on a virtual display of its own.
 #
-# Usage: scripts/check-package.sh BUILD_DIR   (e.g. build/normal)
+# Usage: scripts/check-package.sh BUILD_DIR   (e.g. build/normal, built with
+# its tests: the window is read by BUILD_DIR/tests/window_census)
 #
-# As root (as in CI) the package is installed into this machine with dpkg -i,
-# which also proves its dependencies resolve and runs Debian's MIME, launcher
-# and icon triggers; it is removed again at the end. Otherwise, or when a
-# tavlin-programmer package is already installed (it is left alone), it is
-# installed with dpkg --root into a scratch root instead.
+# Nothing is installed on this machine, not even as root: the package goes
+# into a scratch root with dpkg --root and its own dpkg database, and the
+# caches that Debian's triggers would refresh (MIME types, launchers) are
+# built there by hand.
 set -uo pipefail
 
 if [[ $# -ne 1 || ! -d "$1" ]]; then
@@ -25,20 +27,13 @@ package=tavlin-programmer
 title="Tavlin - Programmer Timer v2"
 export GSETTINGS_BACKEND=${GSETTINGS_BACKEND:-memory} NO_AT_BRIDGE=${NO_AT_BRIDGE:-1}
 
+census=$build/tests/window_census
 passed=0
 failed=0
 scratch=$(mktemp -d)
-installed_here=0
 
 finish() {
     local status=$?
-    if [[ $installed_here -eq 1 ]]; then
-        if dpkg -r "$package" >"$scratch/remove.log" 2>&1; then
-            pass "package removed again"
-        else
-            fail "package removed again" "$scratch/remove.log"
-        fi
-    fi
     rm -rf "$scratch"
     echo "package checks: $passed passed, $failed failed"
     # An interruption keeps its own status; otherwise any failed check fails.
@@ -121,26 +116,41 @@ launcher_matches() {
         { echo "MimeType=$mime is not defined"; return 1; }
 }
 
-# window_opens BINARY: starts BINARY on a private virtual display (never
-# the caller's, where other tests may show a window of the same title) and
-# waits for the main window.
-window_opens() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-        "$1" &
-        pid=$!
-        timeout 30 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null
-        found=$?
+# opens_through_gio ROOT FILE TRIGGERS INTERVALS: on a private virtual
+# display (never the caller's, where other tests may show a window of the
+# same title), "gio open FILE" with only ROOT's data folders and programs
+# starts ROOT's editor, whose window shows the file's program: the given
+# number of trigger panels and interval rows, and no "*" in the title.
+opens_through_gio() {
+    local root=$1 file=$2 want="triggers $3 intervals $4" home=$scratch/home
+    mkdir -p "$home/.config" "$home/.local/share" "$scratch/xdg"
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+        XDG_CONFIG_DIRS="$scratch/xdg" XDG_DATA_DIRS="$root/usr/share" \
+        PATH="$root/usr/bin:$PATH" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+        gio open "$1" || exit 1
+        got=$("$2" --timeout 30 "$3") || exit 1
+        echo "window: $got"
+        pid=$(xdotool search --name "^$3\$" getwindowpid)
+        exe=$(readlink "/proc/$pid/exe")
+        echo "editor: $exe"
+        "$2" --timeout 5 --close "$3" >/dev/null
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        exit $found' _ "$1" "$title"
+        [[ "$got" == "$4" && "$exe" == "$5" ]]' _ "$file" "$census" "$title" "$want" \
+        "$root/usr/bin/tavlin"
 }
 
 echo "=== Checking the desktop files"
 check "desktop-file-validate $app_id.desktop" \
     desktop-file-validate "$packaging/$app_id.desktop"
+# The metainfo file is made from its .in when configuring.
+metainfo=$build/packaging/$app_id.metainfo.xml
 check "appstreamcli validate --no-net --pedantic $app_id.metainfo.xml" \
-    appstreamcli validate --no-net --pedantic "$packaging/$app_id.metainfo.xml"
-check "xmllint $app_id.metainfo.xml" xmllint --noout "$packaging/$app_id.metainfo.xml"
+    appstreamcli validate --no-net --pedantic "$metainfo"
+check "xmllint $app_id.metainfo.xml" xmllint --noout "$metainfo"
+check "launcher passes the file: Exec=tavlin %f" \
+    grep -qx 'Exec=tavlin %f' "$packaging/$app_id.desktop"
 check "xmllint tavlin-timer.xml" xmllint --noout "$packaging/tavlin-timer.xml"
 check "update-mime-database knows *.tvl and <TavlinTimer" mime_compiles
 check "xmllint $app_id.svg" xmllint --noout "$packaging/icons/$app_id.svg"
@@ -161,7 +171,13 @@ fi
 echo "    $(basename "$deb")"
 
 echo "=== Checking the package"
-check "version 2.02" test "$(dpkg-deb -f "$deb" Version)" = 2.02
+version=$(dpkg-deb -f "$deb" Version)
+check "version 2.02" test "$version" = 2.02
+check "AppStream release is the package's version" \
+    test "$(xmllint --xpath 'string(//release/@version)' "$metainfo")" = "$version"
+check "AppStream project licence MIT, metadata licence CC0-1.0" test \
+    "$(xmllint --xpath 'concat(//project_license, " ", //metadata_license)' "$metainfo")" = \
+    "MIT CC0-1.0"
 check "section utils" test "$(dpkg-deb -f "$deb" Section)" = utils
 check "maintainer and homepage" test \
     "$(dpkg-deb -f "$deb" Maintainer) $(dpkg-deb -f "$deb" Homepage)" = \
@@ -181,6 +197,7 @@ expected=(
     /usr/share/icons/hicolor/256x256/apps/$app_id.png
     /usr/share/mime/packages/tavlin-timer.xml
     /usr/share/metainfo/$app_id.metainfo.xml
+    /usr/share/doc/$package/copyright
 )
 for file in "${expected[@]}"; do
     check "package holds $file" grep -qxF "$file" "$scratch/contents"
@@ -194,38 +211,52 @@ check "appstreamcli validate-tree: the metainfo finds its launcher" \
     appstreamcli validate-tree --no-net "$scratch/tree"
 check "launcher's Icon= and MimeType= are in the package" launcher_matches "$scratch/tree"
 
-echo "=== Installing the package"
-already=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -c "install ok installed")
-if [[ $(id -u) -eq 0 && $already -eq 0 ]]; then
-    if dpkg -i "$deb" >"$scratch/install.log" 2>&1; then
-        installed_here=1
-        pass "dpkg -i $(basename "$deb") on this machine"
-    else
-        fail "dpkg -i $(basename "$deb") on this machine" "$scratch/install.log"
-        # A half-installed package must not stay behind either.
-        dpkg -r "$package" >/dev/null 2>&1
-        exit 1
-    fi
-    root=
-    check "dpkg -L lists the files" bash -c \
-        "dpkg -L $package | grep -qxF /usr/bin/tavlin && dpkg -L $package | grep -qxF /usr/share/applications/$app_id.desktop"
-    if [[ -d /usr/share/mime/application ]]; then
-        check "MIME database has application/x-tavlin-timer" \
-            test -f /usr/share/mime/application/x-tavlin-timer.xml
-    fi
-else
-    # Not root, or an installed tavlin-programmer that must stay untouched.
-    root=$scratch/root
-    mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
-    touch "$root/var/lib/dpkg/status"
-    # The dependencies live on this machine, not in the scratch root; they
-    # were checked above.
-    check "dpkg --root installs $(basename "$deb") into a scratch root" \
-        dpkg --root="$root" --force-depends --force-not-root \
-        --log=/dev/null -i "$deb"
-    check "dpkg -L lists the files" bash -c \
-        "dpkg --root='$root' -L $package | grep -qxF /usr/bin/tavlin"
-fi
+# copyright_is_mit TREE: the package's copyright file is machine-readable
+# and carries the MIT (Expat) licence of LICENSE.
+copyright_is_mit() {
+    local copyright=$1/usr/share/doc/$package/copyright
+    head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+        grep -qx 'License: Expat' "$copyright" &&
+        grep -q 'Permission is hereby granted, free of charge' "$source_dir/LICENSE" &&
+        grep -q '^ Permission is hereby granted, free of charge' "$copyright"
+}
+check "copyright file: MIT licence, machine-readable" copyright_is_mit "$scratch/tree"
+
+echo "=== Installing the package into a scratch root"
+root=$scratch/root
+mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
+touch "$root/var/lib/dpkg/status"
+# The dependencies live on this machine, not in the scratch root; they were
+# checked above.
+check "dpkg --root installs $(basename "$deb") into a scratch root" \
+    dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb"
+check "dpkg -L lists the files" bash -c \
+    "dpkg --root='$root' -L $package | grep -qxF /usr/bin/tavlin"
+# What Debian's shared-mime-info and desktop-file-utils triggers do on a
+# real installation.
+check "update-mime-database on the scratch root" update-mime-database "$root/usr/share/mime"
+check "MIME database has application/x-tavlin-timer" \
+    test -f "$root/usr/share/mime/application/x-tavlin-timer.xml"
+check "update-desktop-database on the scratch root" \
+    update-desktop-database "$root/usr/share/applications"
+check "launcher cache opens application/x-tavlin-timer with $app_id.desktop" \
+    grep -qx "application/x-tavlin-timer=$app_id.desktop;" \
+    "$root/usr/share/applications/mimeinfo.cache"
 
 echo "=== Starting the installed editor"
-check "$root/usr/bin/tavlin opens \"$title\" under Xvfb" window_opens "$root/usr/bin/tavlin"
+check "installed tavlin --version answers without a display" bash -c \
+    "test \"\$(env -u DISPLAY -u WAYLAND_DISPLAY '$root/usr/bin/tavlin' --version)\" = 'Tavlin Programmer Timer $version'"
+# Two triggers with three intervals in all, in a name with a space and a
+# letter beyond ASCII, as file managers pass them.
+week="$scratch/Wochenplan Küche.tvl"
+printf '%s\r\n' '<TavlinTimer version="100" device="20637">' \
+    $'\t<Trigger output="0" type="rtc" days="62" ms="66600000">' \
+    $'\t\t<Interval state="1" ms="3600000"/>' $'\t\t<Interval state="0" ms="30000"/>' \
+    $'\t</Trigger>' $'\t<Trigger output="0" type="rtc" days="2" ms="3600000">' \
+    $'\t\t<Interval state="1" ms="90000"/>' $'\t</Trigger>' '</TavlinTimer>' >"$week"
+if [[ -x "$census" ]]; then
+    check "gio open $(basename "$week") starts the installed editor showing its 2 triggers and 3 intervals" \
+        opens_through_gio "$root" "$week" 2 3
+else
+    fail "gio open: $census is missing (build with TAVLIN_TESTS=ON)"
+fi

@@ -6,9 +6,11 @@ set -euo pipefail
 packages=(cmake make clang libclang-rt-14-dev libwxgtk3.2-dev pkg-config)
 if [[ "${1:-}" == "test" ]]; then
     packages+=(libgtest-dev libx11-dev xvfb xauth
-        # scripts/check-package.sh: the validators, cpack's dpkg-shlibdeps
-        # and xdotool to find the installed editor's window.
-        desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev xdotool)
+        # scripts/check-package.sh: the validators, cpack's dpkg-shlibdeps,
+        # gio to open a file as a file manager does, and xdotool to find the
+        # installed editor's window.
+        desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev libglib2.0-bin
+        xdotool)
 fi
 
 missing=()

@@ -257,6 +257,37 @@ TEST_F(FileCommandsTest, UnreadableFilesLeaveAnEmptyProgram)
     }
 }
 
+// The way in for a file named on the command line: what File > Open does
+// once a file was chosen, and a later Save goes back to that file.
+TEST_F(FileCommandsTest, OpeningANamedFileShowsItAndKeepsItsNameForSave)
+{
+    const std::string path = ScratchPath("pr\xC3\xB8ve fil.tvl");
+    WriteBytes(path, FormatProgramFile({kSample[1], kSample[0]}));
+
+    EXPECT_TRUE(frame->OpenFile(wxString::FromUTF8(path)));
+    EXPECT_EQ(frame->GetProgram(), (Program{kSample[0], kSample[1]}));
+    EXPECT_EQ(frame->m_memoryGauge->GetValue(), 7 + 4 * 2 + 2 * 3);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+
+    frame->Compose({kSample[2]});
+    frame->SelectMenu("&File", "&Save");
+    EXPECT_TRUE(questions.empty()) << "Save asked for a name";
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+}
+
+TEST_F(FileCommandsTest, ANamedFileThatCannotBeReadLeavesAnEmptyProgram)
+{
+    frame->Compose(kSample);
+    bool opened = true;
+    wxTEST_DIALOG(opened = frame->OpenFile(wxString::FromUTF8(ScratchPath("missing.tvl"))),
+                  ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
+                                "Tavlin - Open error", wxICON_HAND));
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(frame->m_triggers.empty());
+    EXPECT_TRUE(frame->m_fileName.empty());
+}
+
 TEST_F(FileCommandsTest, OpenOverUnsavedWorkGivesItUpOnlyForAChosenFile)
 {
     const std::string other = ScratchPath("other.tvl");

@@ -1,0 +1,68 @@
+// Entry point of the editor. The command line is read here, before the
+// toolkit starts: --help, --version and usage errors are answered without a
+// display, and the toolkit never sees the arguments (it would take options
+// of its own from them, and decode file names by the locale).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include "app/app.h"
+#include "app/command_line.h"
+
+namespace {
+
+// Writes the whole text, and tells whether it really went out (a full disk
+// or a closed pipe is not a success).
+bool Print(std::FILE* stream, const std::string& text)
+{
+    return std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+}
+
+std::string ProgramName(int argc, char** argv)
+{
+    if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0')
+        return "tavlin";
+    return std::filesystem::path(argv[0]).filename().string();
+}
+
+// The file manager passes absolute paths; a relative one from a shell is made
+// absolute too, so that a later Save writes where the user meant.
+wxString FullPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return wxString::FromUTF8(error ? path : full.string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    const std::string programName = ProgramName(argc, argv);
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+        return Print(stdout, UsageText(programName)) ? 0 : 1;
+    case CommandLine::Action::ShowVersion:
+        return Print(stdout, VersionText()) ? 0 : 1;
+    case CommandLine::Action::Refuse:
+        Print(stderr, programName + ": " + commandLine.problem + "\n" + UsageText(programName));
+        return 2;
+    case CommandLine::Action::StartEditor:
+        break;
+    }
+
+    if (!commandLine.fileToOpen.empty())
+        App::SetFileToOpen(FullPath(commandLine.fileToOpen));
+    // The program's own name only: GTK uses it for the window class.
+    int toolkitArgc = 1;
+    char fallbackName[] = "tavlin";
+    char* toolkitArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+    return wxEntry(toolkitArgc, toolkitArgv);
+}
