@@ -50,7 +50,13 @@ public:
     // Program files.
     bool WriteProgramFile(const wxString& path);
     bool ReadProgramFile(const wxString& path);
-    int SaveProgram(bool prompt, bool askName);
+    // kGoAhead: saved, or the user chose not to save; what was asked for may
+    // go on. kCancelled: the user cancelled the question or the file dialog.
+    // kFailed: the write failed and the user has been told.
+    enum class SaveResult { kGoAhead, kCancelled, kFailed };
+    // `prompt` asks "save this program?" first; `askName` asks for a path
+    // even when the program has one.
+    SaveResult SaveProgram(bool prompt, bool askName);
 
     virtual void OnExit(wxCommandEvent& event);
     virtual void OnProgram(wxCommandEvent& event);
