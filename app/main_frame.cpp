@@ -145,6 +145,7 @@ void MainFrame::OnClose(wxCloseEvent&)
 {
     // A save check that keeps the window open leaves the event alone: neither
     // vetoed nor skipped, and the geometry is not stored.
+    CommitPendingEdit();
     if (m_modified && SaveProgram(true, true) != SaveResult::kGoAhead)
         return;
     SaveGeometry();

@@ -30,6 +30,9 @@ public:
     // Every change of the program comes through here: title and gauge follow.
     void SetModified(bool modified);
     bool IsModified() const { return m_modified; }
+    // Reads a focused trigger time or duration text whose typed value is not read yet, as
+    // its focus loss would; a keyboard shortcut or the close box never takes the focus away.
+    void CommitPendingEdit();
 
     void LoadGeometry();
     void SaveGeometry();

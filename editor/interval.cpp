@@ -69,6 +69,16 @@ void Interval::OnDurationKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
+    ReadDurationText();
+}
+
+bool Interval::HasPendingDurationEdit() const
+{
+    return m_durationText->GetValue() != wxString::FromUTF8(m_time.Format());
+}
+
+void Interval::ReadDurationText()
+{
     if (m_time.Parse(m_durationText->GetValue().utf8_str())) {
         SetModified(true);
     } else {

@@ -21,6 +21,14 @@ public:
     // Reports an edit to the trigger panel that owns the row.
     void SetModified(bool modified);
 
+    // True when the duration text shows something other than the duration's
+    // written form: an edit typed but not read yet.
+    bool HasPendingDurationEdit() const;
+    // Reads the duration text as a loss of its focus does: a valid duration
+    // is taken, an invalid one is refused with a message; the text then shows
+    // the duration again.
+    void ReadDurationText();
+
     virtual void OnToggleState(wxCommandEvent& event);
     virtual void OnDurationKillFocus(wxFocusEvent& event);
     virtual void OnDeleteInterval(wxCommandEvent& event);

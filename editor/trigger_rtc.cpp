@@ -173,6 +173,16 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
+    ReadTimeText();
+}
+
+bool TriggerRTC::HasPendingTimeEdit() const
+{
+    return m_timeText->GetValue() != wxString::FromUTF8(m_time.Format());
+}
+
+void TriggerRTC::ReadTimeText()
+{
     if (m_time.Parse(m_timeText->GetValue().utf8_str())) {
         if (MainFrame* frame = GetMainFrame())
             frame->SortTriggers();

@@ -39,6 +39,14 @@ public:
     // Reports an edit to the main window.
     void SetModified(bool modified);
 
+    // True when the time text shows something other than the start time's
+    // written form: an edit typed but not read yet.
+    bool HasPendingTimeEdit() const;
+    // Reads the time text as a loss of its focus does: a valid time becomes
+    // the start time and re-sorts the column, an invalid one is refused with
+    // a message; the text then shows the start time again.
+    void ReadTimeText();
+
     virtual void OnDeleteTrigger(wxCommandEvent& event);
     virtual void OnDayClicked(wxCommandEvent& event);
     virtual void OnTimeKillFocus(wxFocusEvent& event);

@@ -65,18 +65,21 @@ MainFrame::SaveResult MainFrame::SaveProgram(bool prompt, bool askName)
 
 void MainFrame::OnSave(wxCommandEvent&)
 {
+    CommitPendingEdit();
     if (SaveProgram(false, false) == SaveResult::kGoAhead)
         SetModified(false);
 }
 
 void MainFrame::OnSaveAs(wxCommandEvent&)
 {
+    CommitPendingEdit();
     if (SaveProgram(false, true) == SaveResult::kGoAhead)
         SetModified(false);
 }
 
 void MainFrame::OnOpen(wxCommandEvent&)
 {
+    CommitPendingEdit();
     // Unsaved work is only given up for a file the user has actually chosen.
     bool discardChanges = false;
     if (m_modified && !m_triggers.empty()) {

@@ -382,7 +382,7 @@ TEST_F(FileCommandsTest, AProgramSurvivesSaveCloseAndOpen)
     EXPECT_FALSE(frame->m_modified);
 }
 
-TEST_F(FileCommandsTest, OpeningWhileATextHasTheFocusReplacesTheProgram)
+TEST_F(FileCommandsTest, OpeningWhileATextHoldsAnInvalidEditRefusesItThenOpens)
 {
     const std::string path = ScratchPath("week.tvl");
     WriteBytes(path, FormatProgramFile({kSample[1]}));
@@ -392,11 +392,13 @@ TEST_F(FileCommandsTest, OpeningWhileATextHasTheFocusReplacesTheProgram)
     MoveFocusTo(focused->m_timeText);
     focused->m_timeText->ChangeValue("not a time");
 
+    // The edit is read as a focus loss would read it: refused, so the
+    // program stays unmodified and nothing asks to save it.
     answers = {path};
-    frame->SelectMenu("&File", "&Open");
+    wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+                  ExpectMessage("Invalid time", "Tavlin - Invalid time", wxICON_ERROR));
     Yield();
 
-    // The panel that had the focus went with its unfinished edit, quietly.
     EXPECT_EQ(frame->GetProgram(), Program{kSample[1]});
     EXPECT_FALSE(frame->m_modified);
 }
