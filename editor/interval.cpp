@@ -79,6 +79,9 @@ bool Interval::HasPendingDurationEdit() const
 
 void Interval::ReadDurationText()
 {
+    if (m_readingDurationText)
+        return;
+    m_readingDurationText = true;
     if (m_time.Parse(m_durationText->GetValue().utf8_str())) {
         SetModified(true);
     } else {
@@ -86,6 +89,7 @@ void Interval::ReadDurationText()
         box.ShowModal();
     }
     ShowDuration();
+    m_readingDurationText = false;
 }
 
 void Interval::OnDeleteInterval(wxCommandEvent&)

@@ -43,4 +43,9 @@ public:
 private:
     void ShowState();
     void ShowDuration();
+
+    // A command reads the text while it still has the focus; the message
+    // box for a bad entry then takes the focus, whose loss must not read the
+    // text a second time.
+    bool m_readingDurationText = false;
 };

@@ -183,6 +183,9 @@ bool TriggerRTC::HasPendingTimeEdit() const
 
 void TriggerRTC::ReadTimeText()
 {
+    if (m_readingTimeText)
+        return;
+    m_readingTimeText = true;
     if (m_time.Parse(m_timeText->GetValue().utf8_str())) {
         if (MainFrame* frame = GetMainFrame())
             frame->SortTriggers();
@@ -193,6 +196,7 @@ void TriggerRTC::ReadTimeText()
         SetFocus();
     }
     ShowTime();
+    m_readingTimeText = false;
 }
 
 void TriggerRTC::OnAddInterval(wxCommandEvent&)

@@ -74,4 +74,9 @@ private:
     void LayoutWithColumn();
     void KeepMinSize();
     void ShowTime();
+
+    // A command reads the text while it still has the focus; the message
+    // box for a bad entry then takes the focus, whose loss must not read the
+    // text a second time.
+    bool m_readingTimeText = false;
 };

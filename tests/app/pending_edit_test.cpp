@@ -244,3 +244,28 @@ TEST_F(PendingEditTest, AFocusedUntouchedTextLeavesAnUnchangedProgramUnchanged)
         EXPECT_TRUE(WaitFor([this] { return !FrameIsAlive(frame); })) << edit.name;
     }
 }
+
+// The refusal box takes the focus from the text a command is reading, as a
+// real box does under GTK: the text's focus loss must not read it again.
+TEST_F(PendingEditTest, TheRefusalBoxTakingTheFocusShowsOnce)
+{
+    const Edit invalid[] = {
+        {"time", kEdits[0].text, "later", kSample},
+        {"duration", kEdits[1].text, "soon", kSample},
+    };
+    const char* const messages[] = {"Invalid time", "Invalid interval"};
+    for (size_t i = 0; i < 2; ++i) {
+        TypeWithoutLeaving(invalid[i]);
+        wxTextCtrl* text = invalid[i].text(*frame);
+        frame->m_fileName = ScratchPath("week.tvl");
+        wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+                      ExpectDialog<wxMessageDialog>([&](wxMessageDialog& box) {
+                          EXPECT_EQ(box.GetMessage(), messages[i]);
+                          wxFocusEvent focusLoss(wxEVT_KILL_FOCUS, text->GetId());
+                          focusLoss.SetEventObject(text);
+                          text->GetEventHandler()->ProcessEvent(focusLoss);
+                          return wxID_OK;
+                      }));
+        EXPECT_EQ(ReadBytes(ScratchPath("week.tvl")), FormatProgramFile(kSample)) << invalid[i].name;
+    }
+}
