@@ -17,8 +17,10 @@
 // permission bit (even where the process could write it anyway, as root)
 // and one the process may not write.
 //
-// Returns false on any failure; the target is then byte for byte what it was
-// and no temporary file is left.
+// Returns false on any failure, and no temporary file is left. The target is
+// then byte for byte what it was, unless only the last step failed: the folder
+// could not be flushed after the rename, so the target has the new content but
+// may lose it in a power cut.
 bool WriteFileSafely(const std::string& path, const std::string& bytes);
 
 // Runs between the complete, flushed temporary file and the rename that makes
