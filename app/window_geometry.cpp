@@ -6,6 +6,7 @@
 // who at worst sees the window at its default size.
 #include "app/main_frame.h"
 
+#include <limits>
 #include <memory>
 
 #include <wx/config.h>
@@ -96,7 +97,12 @@ void MainFrame::LoadGeometry()
     if (!store->Read("Width", &width) || !store->Read("Height", &height) ||
         !store->Read("PosX", &x) || !store->Read("PosY", &y))
         return;
-    const wxRect stored(x, y, width, height);
+    // A number no window can have is as good as a missing one.
+    for (const long value : {width, height, x, y})
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return;
+    const wxRect stored(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                        static_cast<int>(height));
     if (IsReachable(stored))
         SetSize(stored.x, stored.y, stored.width, stored.height, wxSIZE_AUTO);
 }
