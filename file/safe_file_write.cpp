@@ -73,9 +73,9 @@ std::string FolderOf(const std::string& path)
 }
 
 // Creates a new file in `folder` under a name no other file has, readable by
-// the user alone until it has the permissions it is to keep. The name is
-// short, so that a target whose name is as long as a name may be still gets
-// one.
+// the user alone until it has the permissions it is to keep. The name does
+// not grow with the target's, so a target whose name has the longest length
+// allowed still gets a temporary file.
 int CreateTemporaryIn(const std::string& folder, std::string& temporaryPath)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
