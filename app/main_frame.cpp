@@ -146,7 +146,8 @@ void MainFrame::OnClose(wxCloseEvent&)
 {
     // A save check that keeps the window open leaves the event alone: neither
     // vetoed nor skipped, and the geometry is not stored.
-    if (m_modified && SaveProgram(true, true) != 1)
+    CommitPendingEdit();
+    if (m_modified && SaveProgram(true, true) != SaveResult::kGoAhead)
         return;
     SaveGeometry();
     Destroy();

@@ -30,6 +30,9 @@ public:
     // Every change of the program comes through here: title and gauge follow.
     void SetModified(bool modified);
     bool IsModified() const { return m_modified; }
+    // Reads a focused trigger time or duration text whose typed value is not read yet, as
+    // its focus loss would; a keyboard shortcut or the close box never takes the focus away.
+    void CommitPendingEdit();
 
     void LoadGeometry();
     void SaveGeometry();
@@ -50,7 +53,13 @@ public:
     // Program files.
     bool WriteProgramFile(const wxString& path);
     bool ReadProgramFile(const wxString& path);
-    int SaveProgram(bool prompt, bool askName);
+    // kGoAhead: saved, or the user chose not to save; what was asked for may
+    // go on. kCancelled: the user cancelled the question or the file dialog.
+    // kFailed: the write failed and the user has been told.
+    enum class SaveResult { kGoAhead, kCancelled, kFailed };
+    // `prompt` asks "save this program?" first; `askName` asks for a path
+    // even when the program has one.
+    SaveResult SaveProgram(bool prompt, bool askName);
     // Replaces the program with the file's, as File > Open does once a file
     // is chosen; an unreadable file is reported and leaves an empty program.
     bool OpenFile(const wxString& path);

@@ -69,6 +69,19 @@ void Interval::OnDurationKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
+    ReadDurationText();
+}
+
+bool Interval::HasPendingDurationEdit() const
+{
+    return m_durationText->GetValue() != wxString::FromUTF8(m_time.Format());
+}
+
+void Interval::ReadDurationText()
+{
+    if (m_readingDurationText)
+        return;
+    m_readingDurationText = true;
     if (m_time.Parse(m_durationText->GetValue().utf8_str())) {
         SetModified(true);
     } else {
@@ -76,6 +89,7 @@ void Interval::OnDurationKillFocus(wxFocusEvent& event)
         box.ShowModal();
     }
     ShowDuration();
+    m_readingDurationText = false;
 }
 
 void Interval::OnDeleteInterval(wxCommandEvent&)

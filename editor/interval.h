@@ -21,6 +21,14 @@ public:
     // Reports an edit to the trigger panel that owns the row.
     void SetModified(bool modified);
 
+    // True when the duration text shows something other than the duration's
+    // written form: an edit typed but not read yet.
+    bool HasPendingDurationEdit() const;
+    // Reads the duration text as a loss of its focus does: a valid duration
+    // is taken, an invalid one is refused with a message; the text then shows
+    // the duration again.
+    void ReadDurationText();
+
     virtual void OnToggleState(wxCommandEvent& event);
     virtual void OnDurationKillFocus(wxFocusEvent& event);
     virtual void OnDeleteInterval(wxCommandEvent& event);
@@ -35,4 +43,9 @@ public:
 private:
     void ShowState();
     void ShowDuration();
+
+    // A command reads the text while it still has the focus; the message
+    // box for a bad entry then takes the focus, whose loss must not read the
+    // text a second time.
+    bool m_readingDurationText = false;
 };

@@ -173,6 +173,19 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
+    ReadTimeText();
+}
+
+bool TriggerRTC::HasPendingTimeEdit() const
+{
+    return m_timeText->GetValue() != wxString::FromUTF8(m_time.Format());
+}
+
+void TriggerRTC::ReadTimeText()
+{
+    if (m_readingTimeText)
+        return;
+    m_readingTimeText = true;
     if (m_time.Parse(m_timeText->GetValue().utf8_str())) {
         if (MainFrame* frame = GetMainFrame())
             frame->SortTriggers();
@@ -183,6 +196,7 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
         SetFocus();
     }
     ShowTime();
+    m_readingTimeText = false;
 }
 
 void TriggerRTC::OnAddInterval(wxCommandEvent&)

@@ -39,6 +39,14 @@ public:
     // Reports an edit to the main window.
     void SetModified(bool modified);
 
+    // True when the time text shows something other than the start time's
+    // written form: an edit typed but not read yet.
+    bool HasPendingTimeEdit() const;
+    // Reads the time text as a loss of its focus does: a valid time becomes
+    // the start time and re-sorts the column, an invalid one is refused with
+    // a message; the text then shows the start time again.
+    void ReadTimeText();
+
     virtual void OnDeleteTrigger(wxCommandEvent& event);
     virtual void OnDayClicked(wxCommandEvent& event);
     virtual void OnTimeKillFocus(wxFocusEvent& event);
@@ -66,4 +74,9 @@ private:
     void LayoutWithColumn();
     void KeepMinSize();
     void ShowTime();
+
+    // A command reads the text while it still has the focus; the message
+    // box for a bad entry then takes the focus, whose loss must not read the
+    // text a second time.
+    bool m_readingTimeText = false;
 };

@@ -8,11 +8,17 @@
 // it rejects an over-long line instead of taking the file as ending there.
 #include "file/program_file_reader.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <functional>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,36 +43,81 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-enum class LineResult { kLine, kEndOfFile, kTooLong };
+enum class LineResult { kLine, kEndOfFile, kTooLong, kReadError };
 
-// Splits the file into lines at LF. The last line needs no line end, and a
-// CR at the end of a line belongs to its line end (also when a file was cut
-// between CR and LF); any other CR is part of the line.
+// Gives the next piece of the file in `piece`; an empty piece is the end of
+// the file. Returns false when the file cannot be read.
+using PieceReader = std::function<bool(std::string_view& piece)>;
+
+// Splits the file into lines at LF, taking the file piece by piece, so that
+// no more of it is read than the lines asked for, and no line further than
+// one character past the longest a line may be. The last line needs no line
+// end, and a CR at the end of a line belongs to its line end (also when a
+// file was cut between CR and LF); any other CR is part of the line.
 class LineSource {
 public:
-    explicit LineSource(std::string_view bytes) : m_rest(bytes) {}
+    explicit LineSource(PieceReader read) : m_read(std::move(read)) {}
 
-    LineResult Next(std::string_view& line)
+    LineResult Next(std::string& line)
     {
-        if (m_rest.empty()) {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            if (m_rest.empty()) {
+                if (!m_read(m_rest)) {
+                    return LineResult::kReadError;
+                }
+                if (m_rest.empty()) {
+                    break;
+                }
+            }
+            any = true;
+            // Never more than a line, its CR and one character that makes
+            // it too long.
+            const std::size_t room = kMaxLineLength + 2 - line.size();
+            const std::size_t end = m_rest.substr(0, room).find('\n');
+            if (end != std::string_view::npos) {
+                line.append(m_rest.substr(0, end));
+                m_rest.remove_prefix(end + 1);
+                break;
+            }
+            const std::size_t taken = std::min(room, m_rest.size());
+            line.append(m_rest.substr(0, taken));
+            m_rest.remove_prefix(taken);
+            if (line.size() == kMaxLineLength + 2) {
+                return LineResult::kTooLong;
+            }
+        }
+        if (!any) {
             return LineResult::kEndOfFile;
         }
-        std::size_t end = m_rest.find('\n');
-        if (end == std::string_view::npos) {
-            line = m_rest;
-            m_rest = {};
-        } else {
-            line = m_rest.substr(0, end);
-            m_rest.remove_prefix(end + 1);
-        }
         if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+            line.pop_back();
         }
         return line.size() > kMaxLineLength ? LineResult::kTooLong : LineResult::kLine;
     }
 
 private:
+    PieceReader m_read;
     std::string_view m_rest;
+};
+
+// A file descriptor closed when it goes out of scope.
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : m_fd(fd) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile()
+    {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
 };
 
 // Converts a number the way scanf's %u finds one (white space, an optional
@@ -126,10 +177,11 @@ std::size_t ScanLine(std::string_view line, std::string_view pattern, uint32_t (
 
 }  // namespace
 
-bool ParseProgramFile(std::string_view bytes, Program& program)
+namespace {
+
+bool ParseLines(LineSource& lines, Program& program)
 {
-    LineSource lines(bytes);
-    std::string_view line;
+    std::string line;
     uint32_t numbers[3];
 
     // Only the version is checked; the device code is not.
@@ -147,7 +199,7 @@ bool ParseProgramFile(std::string_view bytes, Program& program)
         if (result == LineResult::kEndOfFile) {
             return true;
         }
-        if (result == LineResult::kTooLong) {
+        if (result != LineResult::kLine) {
             return false;
         }
         if (!inTrigger) {
@@ -176,21 +228,40 @@ bool ParseProgramFile(std::string_view bytes, Program& program)
     }
 }
 
+}  // namespace
+
+bool ParseProgramFile(std::string_view bytes, Program& program)
+{
+    LineSource lines([bytes](std::string_view& piece) mutable {
+        piece = std::exchange(bytes, {});
+        return true;
+    });
+    return ParseLines(lines, program);
+}
+
 bool ReadProgramFileAt(const std::string& utf8Path, Program& program)
 {
-    std::ifstream in(utf8Path, std::ios::binary);
-    if (!in) {
+    // Opened without waiting, since opening a FIFO waits for a writer; only
+    // a regular file is read at all (a device such as /dev/zero never ends).
+    OpenFile file(open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return false;
     }
-    // Read in blocks rather than through stream iterators, so that a read
-    // error (such as a folder opened as a file) shows in the stream state.
-    std::string bytes;
-    char block[4096];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        return false;
-    }
-    return ParseProgramFile(bytes, program);
+    // Read a line's length at a time: a file that is not a program file is
+    // refused after its first line, however large it is.
+    char block[kMaxLineLength + 2];
+    LineSource lines([&](std::string_view& piece) {
+        for (;;) {
+            const ssize_t count = read(file.Get(), block, sizeof block);
+            if (count >= 0) {
+                piece = std::string_view(block, static_cast<std::size_t>(count));
+                return true;
+            }
+            if (errno != EINTR) {
+                return false;
+            }
+        }
+    });
+    return ParseLines(lines, program);
 }

@@ -11,6 +11,8 @@
 // may stay in `program`, and the caller discards them.
 bool ParseProgramFile(std::string_view bytes, Program& program);
 
-// Reads the file at `utf8Path` and parses it as above. Returns false when the
-// file cannot be opened or read, or is rejected.
+// Reads the file at `utf8Path` and parses it as above, line by line: reading
+// stops at the line that rejects the file. Returns false when the file cannot
+// be opened or read, is not a regular file (a folder, a device, a FIFO), or
+// is rejected.
 bool ReadProgramFileAt(const std::string& utf8Path, Program& program);

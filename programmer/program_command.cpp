@@ -9,6 +9,7 @@
 
 void MainFrame::OnProgram(wxCommandEvent&)
 {
+    CommitPendingEdit();
     const std::string problem = FindProgrammingProblem(GetProgram());
     if (!problem.empty()) {
         wxMessageDialog error(this, wxString::FromUTF8(problem), "Tavlin - Programming error",

@@ -1,12 +1,16 @@
 // The main window: title and modified flag, menus, geometry store, close and
 // About.
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/config.h>
 #include <wx/gauge.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
@@ -44,6 +48,51 @@ bool FrameIsAlive(wxWindow* frame)
     return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) !=
            wxTopLevelWindows.end();
 }
+
+// Keeps every message the toolkit would show the user in a log box, for as
+// long as it lives.
+class ShownMessages : public wxLog {
+public:
+    ShownMessages() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~ShownMessages() override { wxLog::SetActiveTarget(m_previous); }
+
+    std::vector<std::string> messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override
+    {
+        if (level <= wxLOG_Info)
+            messages.push_back(message.utf8_string());
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+// Sets an environment variable for as long as it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* previous = getenv(name))
+            m_previous = previous;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_previous)
+            setenv(m_name, m_previous->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_previous;
+};
 
 }  // namespace
 
@@ -195,10 +244,80 @@ INSTANTIATE_TEST_SUITE_P(
                            false},
         StoredGeometryCase{"ZeroWidth",
                            "[Programmable Timer]\nWidth=0\nHeight=500\nPosX=120\nPosY=90\n", false},
+        StoredGeometryCase{"WidthBeyondAnyWindow",
+                           "[Programmable Timer]\nWidth=4294967696\nHeight=500\nPosX=120\nPosY=90\n",
+                           false},
         StoredGeometryCase{"NegativeHeight",
                            "[Programmable Timer]\nWidth=400\nHeight=-5\nPosX=120\nPosY=90\n",
                            false}),
     [](const testing::TestParamInfo<StoredGeometryCase>& info) { return info.param.name; });
+
+// A fresh account has no settings folder yet; the first Exit makes it.
+TEST_F(GuiTest, ExitOnAFreshAccountStoresTheGeometryAndShowsNothing)
+{
+    struct Account {
+        const char* name;
+        const char* configHome;  // XDG_CONFIG_HOME, unset when null
+        std::string storeFile;
+    };
+    const std::string fresh = ScratchPath("fresh");
+    std::filesystem::create_directory(fresh);
+    const Account accounts[] = {
+        {"XDG_CONFIG_HOME not made yet", "fresh/settings/config", fresh + "/settings/config"},
+        {"HOME without .config", nullptr, fresh + "/.config"},
+    };
+    for (const Account& account : accounts) {
+        const std::string configHome = account.configHome ? ScratchPath(account.configHome) : "";
+        ScopedEnvironment xdg("XDG_CONFIG_HOME", account.configHome ? configHome.c_str() : nullptr);
+        ScopedEnvironment home("HOME", fresh.c_str());
+        ShownMessages shown;
+
+        auto* frame = new MainFrameUnderTest();
+        frame->Show();
+        frame->SetSize(40, 60, 333, 444);
+        Yield();
+        const wxSize size = frame->GetSize();
+        Click(frame->m_exitButton);
+        ASSERT_TRUE(WaitFor([frame] { return !FrameIsAlive(frame); }));
+
+        std::ifstream file(account.storeFile + "/Tavlin Controls.conf");
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_NE(text.str().find("Width=" + std::to_string(size.x)), std::string::npos)
+            << account.name << ": " << text.str();
+        EXPECT_NE(text.str().find("PosY="), std::string::npos) << account.name;
+        EXPECT_EQ(shown.messages, std::vector<std::string>{}) << account.name;
+    }
+}
+
+// Lines the store cannot read never reach the user; the window starts at its
+// default size and the next Exit stores a geometry the next start uses.
+TEST_F(GuiTest, AStoreWithGarbageStartsAtTheDefaultSizeAndShowsNothing)
+{
+    WriteStore("[Programmable Timer]\n"
+               "a line without an equals sign\n"
+               "Width=400\n"
+               "Width=401\n"
+               "Height=tall\n"
+               "PosX=120\n"
+               "PosY=90\n"
+               "=\n");
+    ShownMessages shown;
+
+    auto* frame = new MainFrameUnderTest();
+    EXPECT_EQ(frame->GetSize(), wxSize(315, 450));
+    frame->Show();
+    frame->SetSize(40, 60, 333, 444);
+    Yield();
+    const wxSize size = frame->GetSize();
+    frame->SelectMenu("&File", "E&xit");
+    ASSERT_TRUE(WaitFor([frame] { return !FrameIsAlive(frame); }));
+
+    MainFrameUnderTest next;
+    EXPECT_EQ(next.GetSize(), size) << ReadStore();
+    next.Destroy();
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+}
 
 TEST_F(MainFrameTest, AboutShowsNameVersionAndWebAddress)
 {

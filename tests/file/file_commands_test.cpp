@@ -1,13 +1,16 @@
 // File > Open, Save and Save As and the save question on close, through the
 // real main window, with message boxes intercepted and file paths answered
 // in place of the file dialog.
+#include <chrono>
 #include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
@@ -410,7 +413,7 @@ TEST_F(FileCommandsTest, AProgramSurvivesSaveCloseAndOpen)
     EXPECT_FALSE(frame->m_modified);
 }
 
-TEST_F(FileCommandsTest, OpeningWhileATextHasTheFocusReplacesTheProgram)
+TEST_F(FileCommandsTest, OpeningWhileATextHoldsAnInvalidEditRefusesItThenOpens)
 {
     const std::string path = ScratchPath("week.tvl");
     WriteBytes(path, FormatProgramFile({kSample[1]}));
@@ -420,11 +423,115 @@ TEST_F(FileCommandsTest, OpeningWhileATextHasTheFocusReplacesTheProgram)
     MoveFocusTo(focused->m_timeText);
     focused->m_timeText->ChangeValue("not a time");
 
+    // The edit is read as a focus loss would read it: refused, so the
+    // program stays unmodified and nothing asks to save it.
     answers = {path};
-    frame->SelectMenu("&File", "&Open");
+    wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+                  ExpectMessage("Invalid time", "Tavlin - Invalid time", wxICON_ERROR));
     Yield();
 
-    // The panel that had the focus went with its unfinished edit, quietly.
     EXPECT_EQ(frame->GetProgram(), Program{kSample[1]});
     EXPECT_FALSE(frame->m_modified);
+}
+
+TEST_F(FileCommandsTest, AReadOnlyFileIsNeverReplaced)
+{
+    const std::string path = ScratchPath("week.tvl");
+    const std::string previous = FormatProgramFile({kSample[0]});
+    WriteBytes(path, previous);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    frame->Compose(kSample);
+    frame->m_fileName = path;
+
+    wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+                  ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
+                                "Tavlin - Save error", wxICON_ERROR));
+    EXPECT_EQ(ReadBytes(path), previous);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0444));
+    EXPECT_EQ(FilesIn(ScratchDir()), (std::vector<std::string>{"config", "week.tvl"}));
+    EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+}
+
+TEST_F(FileCommandsTest, SavingThroughALinkKeepsTheLinkAndUpdatesItsFile)
+{
+    std::filesystem::create_directory(ScratchPath("programs"));
+    WriteBytes(ScratchPath("programs/week.tvl"), FormatProgramFile({kSample[0]}));
+    std::filesystem::create_symlink("programs/week.tvl", ScratchPath("week.tvl"));
+    answers = {ScratchPath("week.tvl")};
+    frame->SelectMenu("&File", "&Open");
+    frame->ClearTriggers();
+    frame->Compose(kSample);
+
+    frame->SelectMenu("&File", "&Save");
+    EXPECT_TRUE(std::filesystem::is_symlink(ScratchPath("week.tvl")));
+    EXPECT_EQ(ReadBytes(ScratchPath("programs/week.tvl")), FormatProgramFile(kSample));
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+}
+
+TEST_F(FileCommandsTest, AFailedSaveAfterYesKeepsTheWindowOpenWithItsProgram)
+{
+    const std::string readOnly = ScratchPath("read-only.tvl");
+    WriteBytes(readOnly, "kept");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    frame->Compose(kSample);
+
+    answers = {readOnly};
+    wxCloseEvent closeBox(wxEVT_CLOSE_WINDOW, frame->GetId());
+    closeBox.SetEventObject(frame);
+    closeBox.SetCanVeto(true);
+    wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(closeBox),
+                  ExpectMessage("Would you like to save this program?", "Tavlin - Save program?",
+                                0, wxID_YES),
+                  ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
+                                "Tavlin - Save error", wxICON_ERROR));
+    Yield();
+    ASSERT_NE(std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame),
+              wxTopLevelWindows.end());
+    EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+    EXPECT_EQ(ReadBytes(readOnly), "kept");
+}
+
+TEST_F(FileCommandsTest, AFailedSaveAfterYesStopsTheOpen)
+{
+    const std::string readOnly = ScratchPath("read-only.tvl");
+    WriteBytes(readOnly, "kept");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    frame->Compose(kSample);
+
+    // No open dialog follows the failed save.
+    answers = {readOnly};
+    wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+                  ExpectMessage("Would you like to save this program?", "Tavlin - Save program?",
+                                0, wxID_YES),
+                  ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
+                                "Tavlin - Save error", wxICON_ERROR));
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+}
+
+TEST_F(FileCommandsTest, OpenRefusesWhatIsNotAProgramFileWithoutReadingIt)
+{
+    const std::string fifo = ScratchPath("fifo.tvl");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Gigabytes of which only the first bytes are on disk.
+    const std::string large = ScratchPath("large.tvl");
+    WriteBytes(large, "\x89PNG\r\n\x1a\n");
+    std::filesystem::resize_file(large, 4ull << 30);
+
+    for (const std::string& path : {std::string("/dev/zero"), fifo, ScratchDir(), large}) {
+        frame->Compose(kSample);
+        frame->SetModified(false);
+        answers = {wxString::FromUTF8(path)};
+        const auto start = std::chrono::steady_clock::now();
+        wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+                      ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
+                                    "Tavlin - Open error", wxICON_HAND));
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        std::cout << "Open refused " << path << " in " << took.count() << " ms\n";
+        EXPECT_TRUE(frame->m_triggers.empty()) << path;
+        EXPECT_TRUE(frame->m_fileName.empty()) << path;
+    }
 }

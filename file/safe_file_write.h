@@ -1,0 +1,31 @@
+// Replacing a file's whole content so that a crash, a full disk or a refused
+// step never leaves a cut or missing file behind.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Makes `bytes` the content of the file at `path` (a UTF-8 path), which may
+// exist or not. A symbolic link is followed and stays a link; the file it
+// names gets the new content. The bytes go to a temporary file in the
+// target's folder, which is flushed to disk, given the old file's permission
+// bits (and owner and group where the process may set them) and renamed over
+// the target; the folder is flushed last. A hard-linked target gets a new
+// inode, so its other names keep the old content.
+//
+// Refused: a target that is not a regular file, one without any write
+// permission bit (even where the process could write it anyway, as root)
+// and one the process may not write.
+//
+// Returns false on any failure, and no temporary file is left. The target is
+// then byte for byte what it was, unless only the last step failed: the folder
+// could not be flushed after the rename, so the target has the new content but
+// may lose it in a power cut.
+bool WriteFileSafely(const std::string& path, const std::string& bytes);
+
+// Runs between the complete, flushed temporary file and the rename that makes
+// it the target, with the temporary file's path. Only tests set it: to look at
+// the temporary file, or to make the last step fail as a read-only or
+// damaged file system would. Returns the previous one.
+using BeforeReplaceHook = std::function<void(const std::string& temporaryPath)>;
+BeforeReplaceHook ReplaceBeforeReplaceHook(BeforeReplaceHook hook);
