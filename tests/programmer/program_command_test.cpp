@@ -14,7 +14,6 @@
 #include "programmer/screen_programmer_dialog.h"
 #include "programmer/transmission_schedule.h"
 #include "tests/programmer/light_sensor.h"
-#include "tests/programmer/observed_run.h"
 #include "tests/support/gui_test.h"
 
 namespace {
@@ -111,27 +110,30 @@ TEST_F(ScreenProgrammerFromTheMainWindowTest, SendsTheProgramMadeInTheWindow)
     std::vector<uint8_t> expected;
     frame->BuildDeviceImage(expected);
 
-    std::vector<ObservedRun> runs;
-    wxString button;
+    std::optional<std::vector<uint8_t>> decoded;
+    wxString status, button;
     int gauge = 0, range = 0;
     wxTEST_DIALOG(Click(frame->m_programButton),
                   ExpectDialog<ScreenProgrammerDialog>([&](ScreenProgrammerDialog& dialog) {
                       dialog.Move(0, 0);
                       dialog.Show();
                       WaitFor([&] { return ReadPhaseFromScreen(*dialog.GetPanel()).has_value(); });
-                      runs = SendUntilDone(dialog, std::chrono::seconds(60));
+                      LightSensor sensor(*dialog.GetPanel());
+                      Click(dialog.GetStartStopButton());
+                      WaitFor([&] { return dialog.GetStatus()->GetLabel() == "Programming...Done"; },
+                              std::chrono::seconds(60));
+                      WaitFor([&] { return sensor.SwapCount() >= expected.size() * kCellsPerByte; });
+                      decoded = DecodeBytes(sensor.Swaps());
+                      status = dialog.GetStatus()->GetLabel();
                       button = dialog.GetStartStopButton()->GetLabel();
                       gauge = dialog.GetGauge()->GetValue();
                       range = dialog.GetGauge()->GetRange();
                       dialog.Hide();
                       return wxID_OK;
                   }));
-    ASSERT_FALSE(runs.empty());
-    // A run that ends "Done" must have been read right the first time.
-    ASSERT_TRUE(runs.back().EndedDone())
-        << runs.size() << " runs, the last ended " << runs.back().statuses.back();
+    EXPECT_EQ(status, "Programming...Done");
     EXPECT_EQ(button, "Start");
     EXPECT_EQ(range, 130);
     EXPECT_EQ(gauge, 130);
-    EXPECT_EQ(DecodeBytes(runs.back().swaps), std::optional(expected));
+    EXPECT_EQ(decoded, std::optional(expected));
 }
