@@ -89,6 +89,11 @@ void MainFrame::BuildMenus()
         m_insertMenu->Append(wxID_ANY, "Clock Trigger", wxEmptyString, wxITEM_NORMAL)->GetId();
     m_menuBar->Append(m_insertMenu, "&Insert");
 
+    m_viewMenu = new wxMenu();
+    m_weekOverviewItemId =
+        m_viewMenu->Append(wxID_ANY, "&Week Overview", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_menuBar->Append(m_viewMenu, "&View");
+
     m_helpMenu = new wxMenu();
     m_aboutItemId = m_helpMenu->Append(wxID_ANY, "&About", wxEmptyString, wxITEM_NORMAL)->GetId();
     m_menuBar->Append(m_helpMenu, "Help");
@@ -109,6 +114,8 @@ void MainFrame::ConnectHandlers()
     Connect(m_exitItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnExit));
     Connect(m_clockTriggerItemId, wxEVT_COMMAND_MENU_SELECTED,
             wxCommandEventHandler(MainFrame::OnInsertClockTrigger));
+    Connect(m_weekOverviewItemId, wxEVT_COMMAND_MENU_SELECTED,
+            wxCommandEventHandler(MainFrame::OnWeekOverview));
     Connect(m_aboutItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnAbout));
 }
 
@@ -126,6 +133,8 @@ void MainFrame::DisconnectHandlers()
     Disconnect(m_exitItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnExit));
     Disconnect(m_clockTriggerItemId, wxEVT_COMMAND_MENU_SELECTED,
                wxCommandEventHandler(MainFrame::OnInsertClockTrigger));
+    Disconnect(m_weekOverviewItemId, wxEVT_COMMAND_MENU_SELECTED,
+               wxCommandEventHandler(MainFrame::OnWeekOverview));
     Disconnect(m_aboutItemId, wxEVT_COMMAND_MENU_SELECTED,
                wxCommandEventHandler(MainFrame::OnAbout));
 }

@@ -1,7 +1,8 @@
 // The editor's one main window: the trigger column, the memory gauge, the
 // Program and Exit buttons and the menus. Its member functions live with
 // their concern: the trigger column in app/, the device image and Program
-// command in programmer/, the file commands in file/.
+// command in programmer/, the file commands in file/, the Week Overview
+// command in week/.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,7 @@ public:
     virtual void OnSave(wxCommandEvent& event);
     virtual void OnSaveAs(wxCommandEvent& event);
     virtual void OnInsertClockTrigger(wxCommandEvent& event);
+    virtual void OnWeekOverview(wxCommandEvent& event);
     virtual void OnAbout(wxCommandEvent& event);
     virtual void OnClose(wxCloseEvent& event);
 
@@ -85,6 +87,7 @@ protected:
     wxMenu* m_fileMenu = nullptr;
     wxMenu* m_helpMenu = nullptr;
     wxMenu* m_insertMenu = nullptr;
+    wxMenu* m_viewMenu = nullptr;
     wxString m_fileName;
     bool m_modified = false;
     std::vector<TriggerRTC*> m_triggers;
@@ -103,5 +106,6 @@ private:
     int m_saveAsItemId = wxID_NONE;
     int m_exitItemId = wxID_NONE;
     int m_clockTriggerItemId = wxID_NONE;
+    int m_weekOverviewItemId = wxID_NONE;
     int m_aboutItemId = wxID_NONE;
 };

@@ -1,4 +1,4 @@
-// The file dialog of Open, Save and Save As.
+// The file dialogs of Open, Save, Save As and Save Picture.
 #include "file/path_prompt.h"
 
 #include <utility>
@@ -7,17 +7,18 @@
 
 namespace {
 
-wxString ShowFileDialog(wxWindow* parent, const wxString& message, long style)
+wxString ShowFileDialog(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                        long style)
 {
-    wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString,
-                        "Tavlin timer files(*.tvl)|*.tvl|All files(*.*)|*.*", style,
+    wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, style,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
-ProgramPathAsker& CurrentAsker()
+// Empty while the file dialogs are shown.
+ProgramPathAsker& ReplacedAsker()
 {
-    static ProgramPathAsker asker = ShowFileDialog;
+    static ProgramPathAsker asker;
     return asker;
 }
 
@@ -25,10 +26,21 @@ ProgramPathAsker& CurrentAsker()
 
 wxString AskProgramPath(wxWindow* parent, const wxString& message, long style)
 {
-    return CurrentAsker()(parent, message, style);
+    if (ReplacedAsker())
+        return ReplacedAsker()(parent, message, style);
+    return ShowFileDialog(parent, message, "Tavlin timer files(*.tvl)|*.tvl|All files(*.*)|*.*",
+                          style);
+}
+
+wxString AskPicturePath(wxWindow* parent, const wxString& message)
+{
+    const long style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    if (ReplacedAsker())
+        return ReplacedAsker()(parent, message, style);
+    return ShowFileDialog(parent, message, "PNG pictures (*.png)|*.png", style);
 }
 
 ProgramPathAsker ReplaceProgramPathAsker(ProgramPathAsker asker)
 {
-    return std::exchange(CurrentAsker(), std::move(asker));
+    return std::exchange(ReplacedAsker(), std::move(asker));
 }

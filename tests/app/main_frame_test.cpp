@@ -141,6 +141,7 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrder)
     const std::vector<Expected> menus = {
         {"&File", {"&Open", "", "&Save", "Save &As", "", "E&xit"}},
         {"&Insert", {"Clock Trigger"}},
+        {"&View", {"&Week Overview"}},
         {"Help", {"&About"}},
     };
     wxMenuBar* bar = frame->GetMenuBar();
@@ -164,7 +165,8 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrder)
     }
     EXPECT_EQ(frame->m_fileMenu, bar->GetMenu(0));
     EXPECT_EQ(frame->m_insertMenu, bar->GetMenu(1));
-    EXPECT_EQ(frame->m_helpMenu, bar->GetMenu(2));
+    EXPECT_EQ(frame->m_viewMenu, bar->GetMenu(2));
+    EXPECT_EQ(frame->m_helpMenu, bar->GetMenu(3));
 }
 
 TEST_F(MainFrameTest, ClosingAnUnmodifiedProgramStoresTheGeometryAndEnds)

@@ -16,6 +16,7 @@
 #include "editor/trigger_rtc.h"
 #include "programmer/screen_programmer_dialog.h"
 #include "tests/support/screen_grab.h"
+#include "week/week_overview_dialog.h"
 
 namespace {
 
@@ -81,6 +82,15 @@ int main(int argc, char** argv)
         dialog.SetPosition(wxPoint(360, 200));
         dialog.Show();
         Shoot(&dialog, folder + "/screen-programmer.png");
+    }
+    {
+        // The sample with one more trigger, to show an overlap in red.
+        Program overlapping = sample;
+        overlapping.push_back({19 * 3'600'000, 0x80, {{true, 3'600'000}}});
+        WeekOverviewDialog dialog(frame, ComputeWeekOverview(overlapping));
+        dialog.SetPosition(wxPoint(360, 20));
+        dialog.Show();
+        Shoot(&dialog, folder + "/week-overview.png");
     }
     frame->Destroy();
     Settle(100);

@@ -1,0 +1,54 @@
+// When the output is ON across the week: a program's triggers laid out on
+// the seven days, where they overlap, each day's ON time, and notes on what
+// a look at the week would miss. No toolkit code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "program/program.h"
+
+constexpr uint32_t kDayMs = 86'400'000;
+constexpr size_t kDaysInWeek = 7;
+// Notes shown in full; any more are summed up in one line after them.
+constexpr size_t kMostNotes = 5;
+
+// A stretch of one day covered by intervals.
+struct WeekSegment {
+    uint32_t startMs = 0;  // within the day
+    uint32_t endMs = 0;    // within the day, after startMs; kDayMs at most
+    bool on = false;       // an ON interval covers it (in an overlap: any one)
+    bool overlap = false;  // the runs of two or more trigger starts cover it
+
+    bool operator==(const WeekSegment& other) const
+    {
+        return startMs == other.startMs && endMs == other.endMs && on == other.on &&
+               overlap == other.overlap;
+    }
+};
+
+struct WeekOverview {
+    // Sunday first, as the trigger panels order the days. Each day's
+    // segments are in time order; neighbours that touch differ in kind.
+    std::array<std::vector<WeekSegment>, kDaysInWeek> days;
+    // How long the output is ON on each day; overlapping ON intervals count once.
+    std::array<uint32_t, kDaysInWeek> onMs{};
+    // One line each: the week's first overlap, triggers without a ticked
+    // day, triggers without an interval; "No overlaps." when there is none.
+    std::vector<std::string> notes;
+};
+
+// Every trigger starts on each of its ticked days at its start time, counted
+// from that day's midnight even when it is 24:00:00 or later, and runs its
+// intervals one after the other; the week repeats, so what runs past
+// Saturday midnight goes on into Sunday.
+WeekOverview ComputeWeekOverview(const Program& program);
+
+// "HH:MM" of a day's ON time, in whole minutes, cut not rounded.
+std::string FormatOnTime(uint32_t ms);
+
+// "Sunday" ... "Saturday" and "Sun" ... "Sat", Sunday first.
+const char* DayName(size_t day);
+const char* ShortDayName(size_t day);
