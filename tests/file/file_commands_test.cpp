@@ -272,7 +272,7 @@ TEST_F(FileCommandsTest, OpeningANamedFileShowsItAndKeepsItsNameForSave)
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 7 + 4 * 2 + 2 * 3);
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
 
-    frame->Compose({kSample[2]});
+    frame->Compose(kSample);
     frame->SelectMenu("&File", "&Save");
     EXPECT_TRUE(questions.empty()) << "Save asked for a name";
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
