@@ -5,7 +5,7 @@
 #include <X11/Xutil.h>
 
 #include "programmer/screen_programmer.h"
-#include "programmer/screen_programmer_thread.h"
+#include "programmer/urgent_thread.h"
 #include "programmer/transmission_schedule.h"
 
 namespace {
