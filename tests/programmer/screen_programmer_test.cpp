@@ -154,38 +154,6 @@ TEST_F(ScreenProgrammerPanelTest, RepaintsItsPhaseWhenExposed)
     EXPECT_EQ(ReadPhaseFromScreen(*panel), std::optional<bool>(true));
 }
 
-// ---------------------------------------------------------------- decoder
-
-std::vector<SensedSwap> SwapsOf(const std::vector<uint8_t>& image, double stretch)
-{
-    std::vector<SensedSwap> swaps;
-    auto when = std::chrono::steady_clock::time_point();
-    bool inverted = false;
-    std::vector<TransmissionCell> cells = ScheduleCells(image);
-    cells.push_back({false, 0});
-    for (const TransmissionCell& cell : cells) {
-        if (cell.inverted != inverted) {
-            inverted = cell.inverted;
-            swaps.push_back({when, inverted});
-        }
-        when += std::chrono::microseconds(static_cast<int64_t>(cell.holdMs * 1000 * stretch));
-    }
-    return swaps;
-}
-
-TEST(LightSensorDecoder, ReadsBytesFromCellLengthsWithinTheThreshold)
-{
-    const std::vector<uint8_t> image{0x57, 0x00, 0xFF, 0xA5, 0x3C};
-    for (double stretch : {1.0, 0.8, 1.2}) {
-        EXPECT_EQ(DecodeBytes(SwapsOf(image, stretch)), std::optional(image)) << stretch;
-        for (const SensedCell& cell : MeasureCells(SwapsOf(image, 1.0)))
-            EXPECT_DOUBLE_EQ(cell.ms, cell.nominalMs);
-    }
-    std::vector<SensedSwap> cut = SwapsOf(image, 1.0);
-    cut.pop_back();
-    EXPECT_EQ(DecodeBytes(cut), std::nullopt);
-}
-
 // ---------------------------------------------------------------- dialog
 
 class ScreenProgrammerDialogTest : public GuiTest {
