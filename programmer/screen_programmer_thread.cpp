@@ -126,9 +126,11 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
         }
         if (cell == 0)
             m_dialog->PostStatus(run, "Programming...");
-        m_dialog->PostProgress(run, static_cast<int>(cell + 1));
+        // Before the gauge fills: a Stop pressed on seeing it full must find
+        // the last cell begun.
         if (cell + 1 == cells.size())
             BeginLastCell(run);
+        m_dialog->PostProgress(run, static_cast<int>(cell + 1));
         deadline += std::chrono::milliseconds(cells[cell].holdMs);
         if (!WaitUntil(deadline, run))
             return Outcome::Interrupted;

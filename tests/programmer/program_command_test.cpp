@@ -12,7 +12,6 @@
 #include "editor/trigger_rtc.h"
 #include "programmer/device_image.h"
 #include "programmer/screen_programmer_dialog.h"
-#include "programmer/transmission_schedule.h"
 #include "tests/programmer/light_sensor.h"
 #include "tests/support/gui_test.h"
 
