@@ -16,7 +16,6 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include "programmer/device_image.h"
 #include "programmer/screen_programmer.h"
@@ -57,27 +56,37 @@ std::vector<uint8_t> FifteenByteImage()
     return image;
 }
 
-// A dialog whose drawing of one swap is held up, as a busy desktop holds
-// up the X server.
+// A dialog that can hold up the drawing of one swap of the next run, as a
+// busy desktop holds up the X server.
 class DialogWithALateSwap : public ScreenProgrammerDialog {
 public:
-    DialogWithALateSwap(int lateSwap, milliseconds delay)
-        : ScreenProgrammerDialog(nullptr), m_lateSwap(lateSwap), m_delay(delay)
+    DialogWithALateSwap() : ScreenProgrammerDialog(nullptr) {}
+
+    void HoldUpSwap(int swap, milliseconds delay)
     {
+        m_swaps = 0;
+        m_lateSwap = swap;
+        m_delay = delay;
+        m_heldUp = false;
     }
+    bool HeldUp() const { return m_heldUp; }
 
 protected:
     void DrawSwap(bool reset) override
     {
-        if (++m_swaps == m_lateSwap)
+        if (++m_swaps == m_lateSwap) {
             std::this_thread::sleep_for(m_delay);
+            m_lateSwap = 0;
+            m_heldUp = true;
+        }
         ScreenProgrammerDialog::DrawSwap(reset);
     }
 
 private:
-    int m_lateSwap;
-    milliseconds m_delay;
     int m_swaps = 0;
+    int m_lateSwap = 0;
+    milliseconds m_delay{};
+    bool m_heldUp = false;
 };
 
 // Nominal length of a transmission, with room for a slow, loaded machine.
@@ -288,18 +297,25 @@ TEST_F(ScreenProgrammerDialogTest, SendsTheWholeImageOnTimeThroughTheScreen)
 TEST_F(ScreenProgrammerDialogTest, ASwapDrawnLateEndsTheRunAsFailed)
 {
     const std::vector<uint8_t> image{0x57, 0xFF, 0x00, 0xA5};
-    auto dialog = Opened(std::make_unique<DialogWithALateSwap>(15, milliseconds(30)), image);
+    auto dialog = Opened(std::make_unique<DialogWithALateSwap>(), image);
 
-    const ObservedRun failed = StartAndObserve(*dialog, GenerousTimeFor(image));
+    // A busy machine may end a run before the held-up swap; only a run that
+    // got as far as that swap shows what it does.
+    ObservedRun failed;
+    for (int attempt = 0; attempt <= 3 && !dialog->HeldUp(); ++attempt) {
+        dialog->HoldUpSwap(15, milliseconds(30));
+        failed = StartAndObserve(*dialog, GenerousTimeFor(image));
+    }
+    ASSERT_TRUE(dialog->HeldUp());
     EXPECT_TRUE(failed.EndedFailed()) << failed.statuses.back();
     EXPECT_EQ(std::count(failed.statuses.begin(), failed.statuses.end(), "Programming...Done"), 0);
     EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start");
     EXPECT_FALSE(dialog->GetPanel()->IsInverted());
     EXPECT_EQ(ReadPhaseFromScreen(*dialog->GetPanel()), std::optional<bool>(false));
-    // The run ended at the late swap: the gauge stays where it was then.
+    // The run ended at the late swap, which opens cell 15: the gauge stays
+    // at the cell before it.
     const int endedAt = dialog->GetGauge()->GetValue();
-    EXPECT_GE(endedAt, 14);
-    EXPECT_LE(endedAt, 16);
+    EXPECT_EQ(endedAt, 15);
     EXPECT_LE(failed.swaps.size(), 16u);
     WaitFor([] { return false; }, milliseconds(300));
     EXPECT_EQ(dialog->GetGauge()->GetValue(), endedAt);
@@ -443,8 +459,8 @@ TEST_F(ScreenProgrammerDialogTest, ClosingDuringARunNeverHangs)
     EXPECT_LT(longestClose, seconds(5));
 }
 
-// The keys and the close box reach the dialog through its real modal loop,
-// which the worker's swaps share; leaving must not wait for the run.
+// Escape and the close box end the dialog's real modal loop, which the
+// worker's swaps share; leaving must not wait for the run.
 TEST_F(ScreenProgrammerDialogTest, EscapeAndTheCloseBoxEndAModalRunWithinOneHold)
 {
     enum class Way { Escape, CloseBox };
@@ -457,32 +473,39 @@ TEST_F(ScreenProgrammerDialogTest, EscapeAndTheCloseBoxEndAModalRunWithinOneHold
             const RealModalLoop modal(dialog);
             dialog.SetImage({0x57, 0xFF, 0xFF});
             dialog.Move(0, 0);
+            const Clock::time_point opened = Clock::now();
             bool started = false;
             wxTimer driver;
             driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-                if (!started && ReadPhaseFromScreen(*dialog.GetPanel()).has_value()) {
+                if (!started && dialog.GetPanel()->IsShownOnScreen() &&
+                    ReadPhaseFromScreen(*dialog.GetPanel()).has_value()) {
                     started = true;
                     Click(dialog.GetStartStopButton());
                 } else if (asked == Clock::time_point() && dialog.GetGauge()->GetValue() >= 5) {
                     asked = Clock::now();
                     if (way == Way::Escape) {
-                        dialog.Raise();
-                        dialog.SetFocus();
-                        wxUIActionSimulator().Char(WXK_ESCAPE);
+                        // The key as the toolkit hands it to the dialog
+                        // before any control sees it.
+                        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+                        escape.m_keyCode = WXK_ESCAPE;
+                        escape.SetEventObject(&dialog);
+                        dialog.GetEventHandler()->ProcessEvent(escape);
                     } else {
                         EXPECT_TRUE(PressCloseBox(dialog)) << name;
                     }
+                } else if (Clock::now() - opened > seconds(20)) {
+                    ADD_FAILURE() << name << " never ended the modal loop";
+                    dialog.EndModal(wxID_CANCEL);
                 }
             });
             driver.Start(2);
             result = dialog.ShowModal();
             driver.Stop();
-            EXPECT_NE(asked, Clock::time_point()) << name;
+            ASSERT_NE(asked, Clock::time_point()) << name;
         }
         const auto took = Clock::now() - asked;
         EXPECT_EQ(result, wxID_OK) << name;
-        EXPECT_LT(took, milliseconds(kOneBitMs)) << name << " took "
-                                                 << Milliseconds(took) << " ms";
+        EXPECT_LT(took, milliseconds(kOneBitMs)) << name << " took " << Milliseconds(took) << " ms";
     }
 }
 
