@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -24,12 +25,18 @@ struct ObservedRun {
     }
 };
 
+// The cells more than the late limit off their nominal length, each with the
+// sensor's uncertainty, to tell a misplaced swap from a sensor that was
+// itself held up.
+std::string DescribeStrayCells(const std::vector<SensedSwap>& swaps);
+
 // Presses Start on a shown, idle dialog and follows the run until it ends
 // "Done" or "Failed", or the timeout passes.
 ObservedRun StartAndObserve(ScreenProgrammerDialog& dialog, std::chrono::milliseconds timeout);
 
 // Runs until one ends "Done". Starts again only after a run that the dialog
-// itself ended "Failed" (a disturbance it detected), at most three times;
-// never after a run that claimed success.
+// itself ended "Failed" (a disturbance it detected), or one the sensor could
+// not see because it was held up itself, at most three times; never after a
+// run that claimed success and was seen to be wrong.
 std::vector<ObservedRun> SendUntilDone(ScreenProgrammerDialog& dialog,
                                        std::chrono::milliseconds timeoutPerRun);

@@ -132,5 +132,6 @@ TEST_F(ScreenProgrammerFromTheMainWindowTest, SendsTheProgramMadeInTheWindow)
     EXPECT_EQ(button, "Start");
     EXPECT_EQ(range, 130);
     EXPECT_EQ(gauge, 130);
-    EXPECT_EQ(DecodeBytes(runs.back().swaps), std::optional(expected));
+    EXPECT_EQ(DecodeBytes(runs.back().swaps), std::optional(expected))
+        << DescribeStrayCells(runs.back().swaps);
 }
