@@ -11,12 +11,16 @@
 #include "programmer/screen_programmer.h"
 #include "programmer/screen_programmer_thread.h"
 #include "programmer/transmission_schedule.h"
+#include "programmer/urgent_thread.h"
 
 namespace {
 
 // The Start/Stop button's identifier, which the event table routes.
 constexpr int kStartStopId = 0;
-// Above the default of 50, so the worker wakes promptly for its deadlines.
+// Above the default of 50. wxWidgets maps it onto the thread's scheduling
+// policy; Linux's normal policy has a single priority, so there this changes
+// nothing (neither the policy nor the nice value), and UrgentThread is what
+// raises the worker. It does raise it where threads have priority levels.
 constexpr unsigned kWorkerPriority = 55;
 
 }  // namespace
@@ -64,11 +68,10 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 
 ScreenProgrammerDialog::~ScreenProgrammerDialog()
 {
-    if (m_thread != nullptr) {
+    if (m_thread) {
         // The worker wakes for this at once from any wait, and never waits
         // for this thread, which is busy here and draws no more swaps.
         m_thread->Delete();
-        delete m_thread;
     }
 }
 
@@ -80,30 +83,31 @@ void ScreenProgrammerDialog::SetImage(const std::vector<uint8_t>& image)
 
 void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
 {
-    if (m_thread != nullptr && m_thread->IsRunning()) {
-        m_startStop->SetLabel("Start");
-        m_thread->Stop();
+    // Decided by what the dialog shows: a click on "Stop" stops, even when
+    // the worker has just finished and its "Done" is still on its way.
+    if (m_runShown) {
+        // In its last cell the run goes on to "Done" within one hold.
+        if (m_thread && !m_thread->Stop())
+            return;
+        ShowRunning(false);
         ShowStatus("Programming...Stopped");
         return;
     }
-    m_startStop->SetLabel("Stop");
-    if (m_thread != nullptr)
+    ShowRunning(true);
+    if (m_thread)
         m_thread->Start(m_image);
 }
 
 void ScreenProgrammerDialog::StartWorker()
 {
-    m_thread = new ScreenProgrammerThread(this);
+    m_thread = std::make_unique<ScreenProgrammerThread>(this);
     if (m_thread->Create() != wxTHREAD_NO_ERROR) {
-        delete m_thread;
-        m_thread = nullptr;
+        m_thread.reset();
         return;
     }
     m_thread->SetPriority(kWorkerPriority);
-    if (m_thread->Run() != wxTHREAD_NO_ERROR) {
-        delete m_thread;
-        m_thread = nullptr;
-    }
+    if (m_thread->Run() != wxTHREAD_NO_ERROR)
+        m_thread.reset();
 }
 
 void ScreenProgrammerDialog::ShowStatus(const wxString& text)
@@ -113,43 +117,63 @@ void ScreenProgrammerDialog::ShowStatus(const wxString& text)
     m_topSizer->Layout();
 }
 
+void ScreenProgrammerDialog::ShowRunning(bool running)
+{
+    m_runShown = running;
+    m_startStop->SetLabel(running ? "Stop" : "Start");
+}
+
+void ScreenProgrammerDialog::DrawSwap(bool reset)
+{
+    if (reset)
+        m_panel->Reset();
+    else
+        m_panel->Toggle();
+}
+
 // The updates below are queued to the dialog itself, so any still pending
-// when it closes die with it. Those of a run that was stopped or restarted
-// meanwhile are dropped, so they cannot overwrite the newer texts.
+// when it closes die with it.
+
+void ScreenProgrammerDialog::PostForRun(uint64_t run, std::function<void()> update)
+{
+    // Updates of a run that was stopped or restarted meanwhile are dropped,
+    // so they cannot overwrite the newer texts.
+    CallAfter([this, run, update = std::move(update)] {
+        if (m_thread->CurrentRun() == run)
+            update();
+    });
+}
 
 void ScreenProgrammerDialog::PostStatus(uint64_t run, const std::string& text)
 {
-    CallAfter([this, run, text] {
-        if (m_thread->CurrentRun() == run)
-            ShowStatus(wxString::FromUTF8(text.c_str()));
-    });
+    PostForRun(run, [this, text] { ShowStatus(wxString::FromUTF8(text.c_str())); });
 }
 
 void ScreenProgrammerDialog::PostProgress(uint64_t run, int value)
 {
-    CallAfter([this, run, value] {
-        if (m_thread->CurrentRun() == run)
-            m_gauge->SetValue(value);
-    });
+    PostForRun(run, [this, value] { m_gauge->SetValue(value); });
 }
 
 void ScreenProgrammerDialog::PostDone(uint64_t run)
 {
-    CallAfter([this, run] {
-        if (m_thread->CurrentRun() != run)
-            return;
+    PostForRun(run, [this] {
+        ShowRunning(false);
         ShowStatus("Programming...Done");
-        m_startStop->SetLabel("Start");
+    });
+}
+
+void ScreenProgrammerDialog::PostFailed(uint64_t run)
+{
+    PostForRun(run, [this] {
+        ShowRunning(false);
+        ShowStatus("Programming...Failed");
     });
 }
 
 void ScreenProgrammerDialog::PostSwap(uint64_t swap, bool reset)
 {
     CallAfter([this, swap, reset] {
-        if (reset)
-            m_panel->Reset();
-        else
-            m_panel->Toggle();
+        DrawSwap(reset);
         m_thread->SwapShown(swap);
     });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,12 +36,16 @@ public:
     virtual void OnStartStop(wxCommandEvent& event);
 
 protected:
+    // Puts a swap the worker asked for on the screen. Virtual so that a test
+    // can hold up the drawing as a busy desktop does.
+    virtual void DrawSwap(bool reset);
+
     wxBoxSizer* m_topSizer = nullptr;
     wxStaticText* m_status = nullptr;
     wxGauge* m_gauge = nullptr;
     ScreenProgrammer* m_panel = nullptr;
     wxButton* m_startStop = nullptr;
-    ScreenProgrammerThread* m_thread = nullptr;
+    std::unique_ptr<ScreenProgrammerThread> m_thread;
     std::vector<uint8_t> m_image;
 
 private:
@@ -49,10 +54,17 @@ private:
     void PostStatus(uint64_t run, const std::string& text);
     void PostProgress(uint64_t run, int value);
     void PostDone(uint64_t run);
+    void PostFailed(uint64_t run);
     void PostSwap(uint64_t swap, bool reset);
+    void PostForRun(uint64_t run, std::function<void()> update);
 
     void ShowStatus(const wxString& text);
+    void ShowRunning(bool running);
     void StartWorker();
+
+    // What the button offers: Stop while a run is shown as under way. Start
+    // and Stop follow this, not the worker, which may be a step ahead.
+    bool m_runShown = false;
 
     // The GUI thread draws the swaps, so it is as urgent as the worker for
     // as long as the dialog is open.

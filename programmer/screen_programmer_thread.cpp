@@ -2,36 +2,11 @@
 // its deadline, with each swap on the screen before its hold begins.
 #include "programmer/screen_programmer_thread.h"
 
-#include <cerrno>
 #include <string>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "programmer/screen_programmer_dialog.h"
 #include "programmer/transmission_schedule.h"
-
-namespace {
-
-// Well ahead of ordinary programs, short of the range kept for the system.
-constexpr int kUrgentNice = -10;
-
-}  // namespace
-
-UrgentThread::UrgentThread() : m_thread(static_cast<int>(gettid()))
-{
-    errno = 0;
-    m_previousNice = getpriority(PRIO_PROCESS, static_cast<id_t>(m_thread));
-    if (errno != 0 || m_previousNice <= kUrgentNice)
-        return;
-    m_raised = setpriority(PRIO_PROCESS, static_cast<id_t>(m_thread), kUrgentNice) == 0;
-}
-
-UrgentThread::~UrgentThread()
-{
-    if (m_raised)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(m_thread), m_previousNice);
-}
+#include "programmer/urgent_thread.h"
 
 ScreenProgrammerThread::ScreenProgrammerThread(ScreenProgrammerDialog* dialog)
     // Joinable, not detached: Delete waits for a joinable thread to end on
@@ -46,18 +21,22 @@ void ScreenProgrammerThread::Start(const std::vector<uint8_t>& image)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_startImage = image;
     m_startPending = true;
+    m_lastCellBegun = false;
     ++m_run;
     m_running = true;
     m_wake.notify_all();
 }
 
-void ScreenProgrammerThread::Stop()
+bool ScreenProgrammerThread::Stop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_lastCellBegun)
+        return false;
     m_startPending = false;
     ++m_run;
     m_running = false;
     m_wake.notify_all();
+    return true;
 }
 
 uint64_t ScreenProgrammerThread::CurrentRun() const
@@ -68,8 +47,11 @@ uint64_t ScreenProgrammerThread::CurrentRun() const
 
 void ScreenProgrammerThread::SwapShown(uint64_t swap)
 {
+    // Taken before the lock, which the worker may hold for a moment.
+    const Clock::time_point now = Clock::now();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_swapsShown = swap;
+    m_lastSwapShownAt = now;
     m_wake.notify_all();
 }
 
@@ -88,14 +70,15 @@ wxThread::ExitCode ScreenProgrammerThread::Entry()
     uint64_t run = 0;
     std::vector<uint8_t> image;
     while (WaitForStart(run, image)) {
-        if (Transmit(run, image))
-            Finish(run);
+        const Outcome outcome = Transmit(run, image);
         if (TestDestroy())
             return 0;
-        // After a Stop the panel may be left inverted; the next Start must
-        // begin from the idle phase.
+        // A run that ends early may leave the panel inverted; the next Start
+        // must begin from the idle phase, and a failed run shows it idle
+        // by the time it reports the failure.
         if (!ShowSwap(true))
             return 0;
+        Finish(run, outcome);
     }
     return 0;
 }
@@ -115,7 +98,8 @@ bool ScreenProgrammerThread::WaitForStart(uint64_t& run, std::vector<uint8_t>& i
     return true;
 }
 
-bool ScreenProgrammerThread::Transmit(uint64_t run, const std::vector<uint8_t>& image)
+ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
+                                                                 const std::vector<uint8_t>& image)
 {
     // Every hold ends at a deadline counted from the start of the run, so
     // the time spent drawing a swap shortens its cell's wait instead of
@@ -126,7 +110,7 @@ bool ScreenProgrammerThread::Transmit(uint64_t run, const std::vector<uint8_t>& 
         m_dialog->PostStatus(run, "Starting in..." + std::to_string(-m_step));
         deadline += std::chrono::milliseconds(kCountdownStepMs);
         if (!WaitUntil(deadline, run))
-            return false;
+            return Outcome::Interrupted;
     }
 
     const std::vector<TransmissionCell> cells = ScheduleCells(image);
@@ -136,18 +120,44 @@ bool ScreenProgrammerThread::Transmit(uint64_t run, const std::vector<uint8_t>& 
         m_step = static_cast<int32_t>(cell % kCellsPerByte);
         if (cells[cell].inverted != inverted) {
             inverted = cells[cell].inverted;
-            if (!ShowSwap(false))
-                return false;
+            const Outcome swapped = ShowCellSwap(deadline);
+            if (swapped != Outcome::Completed)
+                return swapped;
         }
         if (cell == 0)
             m_dialog->PostStatus(run, "Programming...");
+        // Before the gauge fills: a Stop pressed on seeing it full must find
+        // the last cell begun.
+        if (cell + 1 == cells.size())
+            BeginLastCell(run);
         m_dialog->PostProgress(run, static_cast<int>(cell + 1));
         deadline += std::chrono::milliseconds(cells[cell].holdMs);
         if (!WaitUntil(deadline, run))
-            return false;
+            return Outcome::Interrupted;
     }
     // The last cell ends with the swap back to idle.
-    return !inverted || ShowSwap(false);
+    return inverted ? ShowCellSwap(deadline) : Outcome::Completed;
+}
+
+ScreenProgrammerThread::Outcome ScreenProgrammerThread::ShowCellSwap(Clock::time_point deadline)
+{
+    const std::optional<Clock::time_point> shown = ShowSwap(false);
+    if (!shown)
+        return Outcome::Interrupted;
+    // The swap reached the screen somewhere between its deadline and the
+    // moment the X server confirmed it; only a confirmation within the limit
+    // keeps both ends of every cell close enough for the timer.
+    if (*shown - deadline > std::chrono::milliseconds(kLateSwapLimitMs))
+        return Outcome::Late;
+    return Outcome::Completed;
+}
+
+void ScreenProgrammerThread::BeginLastCell(uint64_t run)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // A Start pressed meanwhile belongs to a run that has not begun at all.
+    if (m_run == run)
+        m_lastCellBegun = true;
 }
 
 bool ScreenProgrammerThread::WaitUntil(Clock::time_point deadline, uint64_t run)
@@ -158,7 +168,7 @@ bool ScreenProgrammerThread::WaitUntil(Clock::time_point deadline, uint64_t run)
     return !interrupted;
 }
 
-bool ScreenProgrammerThread::ShowSwap(bool reset)
+std::optional<ScreenProgrammerThread::Clock::time_point> ScreenProgrammerThread::ShowSwap(bool reset)
 {
     uint64_t swap = 0;
     {
@@ -170,17 +180,25 @@ bool ScreenProgrammerThread::ShowSwap(bool reset)
     // the dialog's destructor, will never draw the swap.
     std::unique_lock<std::mutex> lock(m_mutex);
     m_wake.wait(lock, [this, swap] { return m_endRequested || m_swapsShown >= swap; });
-    return !m_endRequested;
+    if (m_endRequested)
+        return std::nullopt;
+    return m_lastSwapShownAt;
 }
 
-void ScreenProgrammerThread::Finish(uint64_t run)
+void ScreenProgrammerThread::Finish(uint64_t run, Outcome outcome)
 {
+    if (outcome == Outcome::Interrupted)
+        return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        // A Stop or Start pressed during the last hold has the last word.
+        // A Stop pressed before the last cell, or a new Start, has the last
+        // word.
         if (m_run != run)
             return;
         m_running = false;
     }
-    m_dialog->PostDone(run);
+    if (outcome == Outcome::Completed)
+        m_dialog->PostDone(run);
+    else
+        m_dialog->PostFailed(run);
 }

@@ -7,38 +7,28 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <wx/thread.h>
 
 class ScreenProgrammerDialog;
 
-// Makes the calling thread more urgent to the scheduler for as long as it
-// lives, where the system allows it (a privileged user or a nice limit),
-// and quietly changes nothing where it does not. On a busy machine a late
-// wake-up of the timing or the drawing thread becomes a wrong cell length.
-class UrgentThread {
-public:
-    UrgentThread();
-    ~UrgentThread();
-    UrgentThread(const UrgentThread&) = delete;
-    UrgentThread& operator=(const UrgentThread&) = delete;
-
-private:
-    int m_thread;
-    int m_previousNice;
-    bool m_raised = false;
-};
-
 class ScreenProgrammerThread : public wxThread {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit ScreenProgrammerThread(ScreenProgrammerDialog* dialog);
 
     // GUI thread. Start always begins a new run from the countdown, even
     // when the one before it has not noticed its Stop yet.
     void Start(const std::vector<uint8_t>& image);
-    void Stop();
-    bool IsRunning() const { return m_running; }
+    // GUI thread: ends the run at once and returns true, unless its last
+    // cell has begun. The image has then gone out whole: the cell runs to its
+    // end and the run ends Done, as it would have without the Stop.
+    bool Stop();
+    // A run has been started and has not ended yet.
+    bool IsSending() const { return m_running; }
 
     // GUI thread: the run whose updates the dialog still shows; updates of
     // an earlier run arrive late and are dropped.
@@ -51,15 +41,18 @@ protected:
     void OnDelete() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    // How far a run got: to its end, to a swap drawn too late for the timer
+    // to read its cell safely, or to a Stop, a new Start or the dialog's end.
+    enum class Outcome { Completed, Late, Interrupted };
 
-    // Each returns false when the run is to end: Stop, a new Start, or the
-    // dialog closing.
     bool WaitForStart(uint64_t& run, std::vector<uint8_t>& image);
-    bool Transmit(uint64_t run, const std::vector<uint8_t>& image);
+    Outcome Transmit(uint64_t run, const std::vector<uint8_t>& image);
+    Outcome ShowCellSwap(Clock::time_point deadline);
+    void BeginLastCell(uint64_t run);
     bool WaitUntil(Clock::time_point deadline, uint64_t run);
-    bool ShowSwap(bool reset);
-    void Finish(uint64_t run);
+    // When the swap was on the screen; nothing when the dialog is closing.
+    std::optional<Clock::time_point> ShowSwap(bool reset);
+    void Finish(uint64_t run, Outcome outcome);
 
     std::atomic<bool> m_running;
     int32_t m_step = 0;
@@ -73,7 +66,9 @@ private:
     uint64_t m_run = 0;
     std::vector<uint8_t> m_startImage;
     bool m_startPending = false;
+    bool m_lastCellBegun = false;
     bool m_endRequested = false;
     uint64_t m_swapsPosted = 0;
     uint64_t m_swapsShown = 0;
+    Clock::time_point m_lastSwapShownAt;
 };

@@ -19,6 +19,13 @@ constexpr uint32_t kStartCellMs = 50;
 constexpr uint32_t kOneBitMs = 100;
 constexpr uint32_t kZeroBitMs = 50;
 
+// The latest a swap of the cells may reach the screen after its deadline.
+// The timer reads a cell of 75 ms or more as a 1, 25 ms from either nominal
+// length; a 60 Hz screen shows a swap only at its next refresh, up to
+// 16.7 ms later, which leaves about 8 ms for our own drawing. A later swap
+// could turn a bit at the timer, so the run ends as failed.
+constexpr uint32_t kLateSwapLimitMs = 8;
+
 // One cell: the panel shows this phase (false = idle) from the start of the
 // cell for holdMs. A cell of another phase than the one before it begins with
 // a colour swap; after the last cell the panel goes back to idle.

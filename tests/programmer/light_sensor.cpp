@@ -1,12 +1,11 @@
-// The test-side light sensor: an X11 screen reader and the byte decoder.
+// The test-side light sensor: an X11 screen reader.
 #include "tests/programmer/light_sensor.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include "programmer/screen_programmer.h"
-#include "programmer/screen_programmer_thread.h"
-#include "programmer/transmission_schedule.h"
+#include "programmer/urgent_thread.h"
 
 namespace {
 
@@ -46,11 +45,6 @@ void SpotsOf(const ScreenProgrammer& panel, wxPoint& left, wxPoint& right)
     const wxSize size = panel.GetClientSize();
     left = panel.ClientToScreen(wxPoint(size.x / 4, size.y / 2));
     right = panel.ClientToScreen(wxPoint(size.x * 3 / 4, size.y / 2));
-}
-
-double Milliseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
 }
 
 }  // namespace
@@ -102,55 +96,18 @@ void LightSensor::Watch()
     // urgent as the threads it measures.
     const UrgentThread urgent;
     std::optional<bool> shown;
+    std::chrono::steady_clock::time_point shownWhen;
     while (!m_stop) {
         const auto when = std::chrono::steady_clock::now();
         const std::optional<bool> phase = ReadPhase(m_display, m_left, m_right);
         if (phase && shown && *phase != *shown) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_swaps.push_back({when, *phase});
+            m_swaps.push_back({when, *phase, shownWhen});
         }
-        if (phase)
+        if (phase) {
             shown = phase;
+            shownWhen = when;
+        }
         std::this_thread::sleep_for(kSamplePeriod);
     }
-}
-
-std::optional<std::vector<uint8_t>> DecodeBytes(const std::vector<SensedSwap>& swaps)
-{
-    if (swaps.size() % kCellsPerByte != 0)
-        return std::nullopt;
-    std::vector<uint8_t> bytes;
-    for (std::size_t first = 0; first < swaps.size(); first += kCellsPerByte) {
-        // Swap 0 opens the start cell, swaps 1 to 8 open bits 0 to 7 and
-        // swap 9 closes bit 7.
-        uint8_t byte = 0;
-        for (std::size_t swap = first; swap < first + kCellsPerByte; ++swap) {
-            const bool expected = (swap - first) % 2 == 0;
-            if (swaps[swap].inverted != expected)
-                return std::nullopt;
-        }
-        for (int bit = 0; bit < 8; ++bit) {
-            const double ms = Milliseconds(swaps[first + bit + 2].when - swaps[first + bit + 1].when);
-            if (ms > kOneThresholdMs)
-                byte |= static_cast<uint8_t>(1u << bit);
-        }
-        bytes.push_back(byte);
-    }
-    return bytes;
-}
-
-std::vector<SensedCell> MeasureCells(const std::vector<SensedSwap>& swaps)
-{
-    std::vector<SensedCell> cells;
-    for (std::size_t swap = 1; swap < swaps.size(); ++swap) {
-        const double ms = Milliseconds(swaps[swap].when - swaps[swap - 1].when);
-        const std::size_t position = (swap - 1) % kCellsPerByte;
-        uint32_t nominal = kStartCellMs;
-        if (position == kCellsPerByte - 1)
-            nominal = kGapCellMs;  // from the end of one byte to the next start
-        else if (position >= 1)
-            nominal = ms > kOneThresholdMs ? kOneBitMs : kZeroBitMs;
-        cells.push_back({ms, nominal});
-    }
-    return cells;
 }

@@ -1,6 +1,6 @@
 // A light sensor for the tests: reads the flash panel off the screen as the
-// timer's sensor would, records every colour swap with its time, and turns
-// the cell lengths back into bytes.
+// timer's sensor would and records every colour swap with its time, for the
+// decoder in light_signal.h.
 #pragma once
 
 #include <atomic>
@@ -13,19 +13,10 @@
 
 #include <wx/gdicmn.h>
 
+#include "tests/programmer/light_signal.h"
+
 class ScreenProgrammer;
 struct _XDisplay;
-
-struct SensedSwap {
-    std::chrono::steady_clock::time_point when;
-    bool inverted;  // the phase the panel swapped to
-};
-
-// One cell as the sensor saw it, with the length it was meant to have.
-struct SensedCell {
-    double ms;
-    uint32_t nominalMs;
-};
 
 // The phase the panel shows on the screen now, read once; nothing when the
 // two halves do not show opposite colours.
@@ -54,16 +45,3 @@ private:
     std::vector<SensedSwap> m_swaps;
     std::thread m_thread;
 };
-
-// A cell is a 1 when it lasts longer than this; nominal lengths are 50 and
-// 100 ms.
-constexpr double kOneThresholdMs = 75.0;
-
-// The bytes sent, from the swaps of one transmission that began idle: ten
-// swaps a byte, the first to the inverted phase. Nothing when the swaps do
-// not form whole bytes.
-std::optional<std::vector<uint8_t>> DecodeBytes(const std::vector<SensedSwap>& swaps);
-
-// Every cell between the first and the last swap with its nominal length,
-// decoded the same way: start cells, bits and the gaps between bytes.
-std::vector<SensedCell> MeasureCells(const std::vector<SensedSwap>& swaps);

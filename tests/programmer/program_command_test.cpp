@@ -12,8 +12,8 @@
 #include "editor/trigger_rtc.h"
 #include "programmer/device_image.h"
 #include "programmer/screen_programmer_dialog.h"
-#include "programmer/transmission_schedule.h"
 #include "tests/programmer/light_sensor.h"
+#include "tests/programmer/observed_run.h"
 #include "tests/support/gui_test.h"
 
 namespace {
@@ -110,30 +110,28 @@ TEST_F(ScreenProgrammerFromTheMainWindowTest, SendsTheProgramMadeInTheWindow)
     std::vector<uint8_t> expected;
     frame->BuildDeviceImage(expected);
 
-    std::optional<std::vector<uint8_t>> decoded;
-    wxString status, button;
+    std::vector<ObservedRun> runs;
+    wxString button;
     int gauge = 0, range = 0;
     wxTEST_DIALOG(Click(frame->m_programButton),
                   ExpectDialog<ScreenProgrammerDialog>([&](ScreenProgrammerDialog& dialog) {
                       dialog.Move(0, 0);
                       dialog.Show();
                       WaitFor([&] { return ReadPhaseFromScreen(*dialog.GetPanel()).has_value(); });
-                      LightSensor sensor(*dialog.GetPanel());
-                      Click(dialog.GetStartStopButton());
-                      WaitFor([&] { return dialog.GetStatus()->GetLabel() == "Programming...Done"; },
-                              std::chrono::seconds(60));
-                      WaitFor([&] { return sensor.SwapCount() >= expected.size() * kCellsPerByte; });
-                      decoded = DecodeBytes(sensor.Swaps());
-                      status = dialog.GetStatus()->GetLabel();
+                      runs = SendUntilDone(dialog, std::chrono::seconds(60));
                       button = dialog.GetStartStopButton()->GetLabel();
                       gauge = dialog.GetGauge()->GetValue();
                       range = dialog.GetGauge()->GetRange();
                       dialog.Hide();
                       return wxID_OK;
                   }));
-    EXPECT_EQ(status, "Programming...Done");
+    ASSERT_FALSE(runs.empty());
+    // A run that ends "Done" must have been read right the first time.
+    ASSERT_TRUE(runs.back().EndedDone())
+        << runs.size() << " runs, the last ended " << runs.back().statuses.back();
     EXPECT_EQ(button, "Start");
     EXPECT_EQ(range, 130);
     EXPECT_EQ(gauge, 130);
-    EXPECT_EQ(decoded, std::optional(expected));
+    EXPECT_EQ(DecodeBytes(runs.back().swaps), std::optional(expected))
+        << DescribeStrayCells(runs.back().swaps);
 }

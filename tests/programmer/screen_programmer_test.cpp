@@ -1,5 +1,6 @@
 // The flash panel and the screen programmer dialog on a real display, with
 // a light sensor reading the transmission off the screen.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -14,18 +15,27 @@
 #include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include "programmer/device_image.h"
 #include "programmer/screen_programmer.h"
 #include "programmer/screen_programmer_dialog.h"
 #include "programmer/transmission_schedule.h"
+#include "tests/programmer/close_box.h"
 #include "tests/programmer/light_sensor.h"
+#include "tests/programmer/observed_run.h"
 #include "tests/support/gui_test.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
 
 // The image of the smallest program the Program command sends: one trigger
 // with one interval.
@@ -36,6 +46,48 @@ std::vector<uint8_t> SmallestProgramImage()
     EncodeDeviceImage(program, image);
     return image;
 }
+
+// An image of fifteen bytes: one trigger with two intervals.
+std::vector<uint8_t> FifteenByteImage()
+{
+    Program program{{8 * 3600 * 1000, 0xFE, {{true, 90'000}, {false, 30'000}}}};
+    std::vector<uint8_t> image;
+    EncodeDeviceImage(program, image);
+    return image;
+}
+
+// A dialog that can hold up the drawing of one swap of the next run, as a
+// busy desktop holds up the X server.
+class DialogWithALateSwap : public ScreenProgrammerDialog {
+public:
+    DialogWithALateSwap() : ScreenProgrammerDialog(nullptr) {}
+
+    void HoldUpSwap(int swap, milliseconds delay)
+    {
+        m_swaps = 0;
+        m_lateSwap = swap;
+        m_delay = delay;
+        m_heldUp = false;
+    }
+    bool HeldUp() const { return m_heldUp; }
+
+protected:
+    void DrawSwap(bool reset) override
+    {
+        if (++m_swaps == m_lateSwap) {
+            std::this_thread::sleep_for(m_delay);
+            m_lateSwap = 0;
+            m_heldUp = true;
+        }
+        ScreenProgrammerDialog::DrawSwap(reset);
+    }
+
+private:
+    int m_swaps = 0;
+    int m_lateSwap = 0;
+    milliseconds m_delay{};
+    bool m_heldUp = false;
+};
 
 // Nominal length of a transmission, with room for a slow, loaded machine.
 milliseconds GenerousTimeFor(const std::vector<uint8_t>& image)
@@ -111,14 +163,14 @@ TEST_F(ScreenProgrammerPanelTest, DrawsTwoHalvesWithAnUnpaintedDividerInEitherPh
         ASSERT_EQ(row.size(), 300u);
         // Columns 0 and 146 carry the rectangle's outline, 153 the other's;
         // the right rectangle runs past the edge, so 299 is its inside.
-        for (int x = 0; x <= 146; ++x)
+        for (std::size_t x = 0; x <= 146; ++x)
             EXPECT_NE(row[x], unpainted) << "inverted " << c.inverted << ", column " << x;
-        for (int x = 1; x <= 145; ++x)
+        for (std::size_t x = 1; x <= 145; ++x)
             EXPECT_EQ(row[x], c.left) << "inverted " << c.inverted << ", column " << x;
-        for (int x = 147; x <= 152; ++x)
+        for (std::size_t x = 147; x <= 152; ++x)
             EXPECT_EQ(row[x], unpainted) << "inverted " << c.inverted << ", column " << x;
         EXPECT_NE(row[153], unpainted) << "inverted " << c.inverted;
-        for (int x = 154; x < 300; ++x)
+        for (std::size_t x = 154; x < 300; ++x)
             EXPECT_EQ(row[x], c.right) << "inverted " << c.inverted << ", column " << x;
     }
 }
@@ -154,38 +206,6 @@ TEST_F(ScreenProgrammerPanelTest, RepaintsItsPhaseWhenExposed)
     EXPECT_EQ(ReadPhaseFromScreen(*panel), std::optional<bool>(true));
 }
 
-// ---------------------------------------------------------------- decoder
-
-std::vector<SensedSwap> SwapsOf(const std::vector<uint8_t>& image, double stretch)
-{
-    std::vector<SensedSwap> swaps;
-    auto when = std::chrono::steady_clock::time_point();
-    bool inverted = false;
-    std::vector<TransmissionCell> cells = ScheduleCells(image);
-    cells.push_back({false, 0});
-    for (const TransmissionCell& cell : cells) {
-        if (cell.inverted != inverted) {
-            inverted = cell.inverted;
-            swaps.push_back({when, inverted});
-        }
-        when += std::chrono::microseconds(static_cast<int64_t>(cell.holdMs * 1000 * stretch));
-    }
-    return swaps;
-}
-
-TEST(LightSensorDecoder, ReadsBytesFromCellLengthsWithinTheThreshold)
-{
-    const std::vector<uint8_t> image{0x57, 0x00, 0xFF, 0xA5, 0x3C};
-    for (double stretch : {1.0, 0.8, 1.2}) {
-        EXPECT_EQ(DecodeBytes(SwapsOf(image, stretch)), std::optional(image)) << stretch;
-        for (const SensedCell& cell : MeasureCells(SwapsOf(image, 1.0)))
-            EXPECT_DOUBLE_EQ(cell.ms, cell.nominalMs);
-    }
-    std::vector<SensedSwap> cut = SwapsOf(image, 1.0);
-    cut.pop_back();
-    EXPECT_EQ(DecodeBytes(cut), std::nullopt);
-}
-
 // ---------------------------------------------------------------- dialog
 
 class ScreenProgrammerDialogTest : public GuiTest {
@@ -193,7 +213,12 @@ protected:
     // A dialog shown without a modal loop, so the test can drive it.
     std::unique_ptr<ScreenProgrammerDialog> OpenDialog(const std::vector<uint8_t>& image)
     {
-        auto dialog = std::make_unique<ScreenProgrammerDialog>(nullptr);
+        return Opened(std::make_unique<ScreenProgrammerDialog>(nullptr), image);
+    }
+
+    template <class Dialog>
+    std::unique_ptr<Dialog> Opened(std::unique_ptr<Dialog> dialog, const std::vector<uint8_t>& image)
+    {
         dialog->SetImage(image);
         dialog->Move(0, 0);
         dialog->Show();
@@ -236,41 +261,109 @@ TEST_F(ScreenProgrammerDialogTest, OpensReadyWithTheLayoutAndTexts)
     EXPECT_EQ(dialog->GetImage(), image);
 }
 
-TEST_F(ScreenProgrammerDialogTest, SendsTheWholeImageThroughTheScreen)
+// Every swap of a run that ends "Done" reached the screen within the late
+// limit of its deadline, so the cells add up without drift: holds taken as
+// sleeps one after the other would be off by far more over 150 cells.
+TEST_F(ScreenProgrammerDialogTest, SendsTheWholeImageOnTimeThroughTheScreen)
 {
-    const std::vector<uint8_t> image = SmallestProgramImage();
+    const std::vector<uint8_t> image = FifteenByteImage();
     auto dialog = OpenDialog(image);
 
-    // On a machine busy with other work the X server itself may wake tens of
-    // milliseconds late and misplace one swap; a second run that decodes
-    // right shows the transmission is right, while a real fault fails both.
-    std::optional<std::vector<uint8_t>> decoded;
-    for (int attempt = 0; attempt < 2 && decoded != image; ++attempt) {
-        LightSensor sensor(*dialog->GetPanel());
-        std::vector<wxString> statuses{StatusOf(*dialog)};
-        Press(*dialog);
-        EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Stop");
-        const bool done = WaitFor(
-            [&] {
-                if (StatusOf(*dialog) != statuses.back())
-                    statuses.push_back(StatusOf(*dialog));
-                return StatusOf(*dialog) == "Programming...Done";
-            },
-            GenerousTimeFor(image));
-        ASSERT_TRUE(done) << StatusOf(*dialog);
+    const std::vector<ObservedRun> runs = SendUntilDone(*dialog, GenerousTimeFor(image));
+    const ObservedRun& run = runs.back();
+    ASSERT_TRUE(run.EndedDone()) << runs.size() << " runs, the last ended " << run.statuses.back();
+    EXPECT_EQ(run.statuses,
+              (std::vector<wxString>{run.statuses.front(), "Starting in...3", "Starting in...2",
+                                     "Starting in...1", "Programming...", "Programming...Done"}));
+    EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start");
+    EXPECT_EQ(dialog->GetGauge()->GetValue(), 150);
+    EXPECT_FALSE(dialog->GetPanel()->IsInverted());
+    EXPECT_EQ(DecodeBytes(run.swaps), std::optional(image)) << DescribeStrayCells(run.swaps);
 
-        EXPECT_EQ(statuses, (std::vector<wxString>{statuses.front(), "Starting in...3",
-                                                   "Starting in...2", "Starting in...1",
-                                                   "Programming...", "Programming...Done"}));
-        EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start");
-        EXPECT_EQ(dialog->GetGauge()->GetValue(), 130);
-        EXPECT_FALSE(dialog->GetPanel()->IsInverted());
-        // The last swap is on the screen before Done is posted; the sensor
-        // only needs a sample period to see it.
-        WaitFor([&] { return sensor.SwapCount() >= image.size() * kCellsPerByte; });
-        decoded = DecodeBytes(sensor.Swaps());
+    ASSERT_FALSE(run.swaps.empty());
+    // Three countdown steps, then the first byte's gap cell, without a swap.
+    const double toFirstSwap = Milliseconds(run.swaps.front().when - run.pressed);
+    EXPECT_NEAR(toFirstSwap, kCountdownSteps * kCountdownStepMs + kGapCellMs, 50.0);
+    const double firstToLast = Milliseconds(run.swaps.back().when - run.swaps.front().when);
+    const std::vector<TransmissionCell> cells = ScheduleCells(image);
+    uint64_t holdsAfterFirstGap = 0;
+    for (std::size_t cell = 1; cell < cells.size(); ++cell)
+        holdsAfterFirstGap += cells[cell].holdMs;
+    EXPECT_NEAR(firstToLast, static_cast<double>(holdsAfterFirstGap), 20.0);
+}
+
+// A swap held up in the middle of the cells, as a stalled desktop holds up
+// the X server, might turn a bit at the timer: the run must not end "Done".
+TEST_F(ScreenProgrammerDialogTest, ASwapDrawnLateEndsTheRunAsFailed)
+{
+    const std::vector<uint8_t> image{0x57, 0xFF, 0x00, 0xA5};
+    auto dialog = Opened(std::make_unique<DialogWithALateSwap>(), image);
+
+    // A busy machine may end a run before the held-up swap; only a run that
+    // got as far as that swap shows what it does.
+    ObservedRun failed;
+    for (int attempt = 0; attempt <= 3 && !dialog->HeldUp(); ++attempt) {
+        dialog->HoldUpSwap(15, milliseconds(30));
+        failed = StartAndObserve(*dialog, GenerousTimeFor(image));
     }
-    EXPECT_EQ(decoded, std::optional(image));
+    ASSERT_TRUE(dialog->HeldUp());
+    EXPECT_TRUE(failed.EndedFailed()) << failed.statuses.back();
+    EXPECT_EQ(std::count(failed.statuses.begin(), failed.statuses.end(), "Programming...Done"), 0);
+    EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start");
+    EXPECT_FALSE(dialog->GetPanel()->IsInverted());
+    EXPECT_EQ(ReadPhaseFromScreen(*dialog->GetPanel()), std::optional<bool>(false));
+    // The run ended at the late swap, which opens cell 15: the gauge stays
+    // at the cell before it.
+    const int endedAt = dialog->GetGauge()->GetValue();
+    EXPECT_EQ(endedAt, 15);
+    EXPECT_LE(failed.swaps.size(), 16u);
+    WaitFor([] { return false; }, milliseconds(300));
+    EXPECT_EQ(dialog->GetGauge()->GetValue(), endedAt);
+    EXPECT_EQ(StatusOf(*dialog), "Programming...Failed");
+
+    // Start sends the whole image again, from the countdown.
+    const std::vector<ObservedRun> runs = SendUntilDone(*dialog, GenerousTimeFor(image));
+    const ObservedRun& run = runs.back();
+    ASSERT_TRUE(run.EndedDone()) << runs.size() << " runs, the last ended " << run.statuses.back();
+    EXPECT_EQ(run.statuses[1], "Starting in...3");
+    EXPECT_EQ(DecodeBytes(run.swaps), std::optional(image)) << DescribeStrayCells(run.swaps);
+    EXPECT_EQ(dialog->GetGauge()->GetValue(), 40);
+}
+
+// Once the last cell has begun the image has gone out whole: a Stop then,
+// or a click in the moment before "Done" shows, neither hides the success
+// nor starts a new run.
+TEST_F(ScreenProgrammerDialogTest, StopInTheLastCellEndsDone)
+{
+    const std::vector<uint8_t> image{0x57, 0x81};
+    auto dialog = OpenDialog(image);
+    std::optional<ObservedRun> run;
+    // Starts again only after a run that the dialog itself ended "Failed".
+    for (int attempt = 0; attempt <= 3 && !(run && run->EndedDone()); ++attempt) {
+        run.emplace();
+        run->statuses.push_back(StatusOf(*dialog));
+        LightSensor sensor(*dialog->GetPanel());
+        Press(*dialog);
+        // The gauge fills as the last cell begins; bit 7 of 0x81 is a 1, so
+        // the cell lasts 100 ms.
+        ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() == 20 ||
+                                         StatusOf(*dialog) == "Programming...Failed"; },
+                            GenerousTimeFor(image)));
+        if (StatusOf(*dialog) != "Programming...Failed") {
+            Press(*dialog);
+            EXPECT_NE(StatusOf(*dialog), "Programming...Stopped");
+            EXPECT_NE(StatusOf(*dialog), "Starting in...3");
+            ASSERT_TRUE(WaitFor([&] { return StatusOf(*dialog) != "Programming..."; }));
+        }
+        run->statuses.push_back(StatusOf(*dialog));
+        WaitFor([] { return false; }, milliseconds(20));
+        run->swaps = sensor.Swaps();
+    }
+    ASSERT_TRUE(run->EndedDone()) << run->statuses.back();
+    EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start");
+    EXPECT_EQ(DecodeBytes(run->swaps), std::optional(image)) << DescribeStrayCells(run->swaps);
+    WaitFor([] { return false; }, milliseconds(300));
+    EXPECT_EQ(StatusOf(*dialog), "Programming...Done");
 }
 
 TEST_F(ScreenProgrammerDialogTest, StopDuringTheCountdownNeverLeavesTheIdlePhase)
@@ -319,9 +412,15 @@ TEST_F(ScreenProgrammerDialogTest, StopThenStartAtOnceSendsTheWholeImageAgain)
 {
     const std::vector<uint8_t> image{0x57, 0x0F};
     auto dialog = OpenDialog(image);
-    Press(*dialog);
-    ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() >= 13; },
-                        GenerousTimeFor(image)));
+    const auto failed = [&] { return StatusOf(*dialog) == "Programming...Failed"; };
+    // Starts again only after a run that the dialog itself ended "Failed"
+    // before the moment under test.
+    for (int attempt = 0; attempt <= 3 && (attempt == 0 || failed()); ++attempt) {
+        Press(*dialog);
+        ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() >= 13 || failed(); },
+                            GenerousTimeFor(image)));
+    }
+    ASSERT_FALSE(failed());
     Click(dialog->GetStartStopButton());
     Click(dialog->GetStartStopButton());
     EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Stop");
@@ -330,19 +429,29 @@ TEST_F(ScreenProgrammerDialogTest, StopThenStartAtOnceSendsTheWholeImageAgain)
 
     // The sensor starts in the countdown, with the panel idle again.
     ASSERT_TRUE(WaitFor([&] { return ReadPhaseFromScreen(*dialog->GetPanel()) == false; }));
-    LightSensor sensor(*dialog->GetPanel());
-    ASSERT_TRUE(WaitFor([&] { return StatusOf(*dialog) == "Programming...Done"; },
-                        GenerousTimeFor(image)));
+    ObservedRun run;
+    {
+        LightSensor sensor(*dialog->GetPanel());
+        run.statuses = {"Starting in...3"};
+        ASSERT_TRUE(WaitFor([&] { return StatusOf(*dialog) == "Programming...Done" || failed(); },
+                            GenerousTimeFor(image)));
+        run.statuses.push_back(StatusOf(*dialog));
+        WaitFor([] { return false; }, milliseconds(20));
+        run.swaps = sensor.Swaps();
+    }
+    if (run.EndedFailed()) {
+        const std::vector<ObservedRun> runs = SendUntilDone(*dialog, GenerousTimeFor(image));
+        run = runs.back();
+    }
+    ASSERT_TRUE(run.EndedDone()) << run.statuses.back();
     EXPECT_EQ(dialog->GetGauge()->GetValue(), 20);
-    ASSERT_TRUE(WaitFor([&] { return sensor.SwapCount() >= image.size() * kCellsPerByte; }));
-    EXPECT_EQ(DecodeBytes(sensor.Swaps()), std::optional(image));
+    EXPECT_EQ(DecodeBytes(run.swaps), std::optional(image)) << DescribeStrayCells(run.swaps);
 }
 
 // Closing must return to the main window in any state, at any moment: in
 // the middle of the worker's wait for a swap to be drawn as well.
 TEST_F(ScreenProgrammerDialogTest, ClosingDuringARunNeverHangs)
 {
-    using Clock = std::chrono::steady_clock;
     Clock::duration longestClose{};
     for (int round = 0; round < 50; ++round) {
         auto dialog = OpenDialog({0x57});
@@ -357,7 +466,9 @@ TEST_F(ScreenProgrammerDialogTest, ClosingDuringARunNeverHangs)
     for (int round = 0; round < 3; ++round) {
         auto dialog = OpenDialog({0xFF});
         Press(*dialog);
-        ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() >= 2 + round * 3; },
+        // A run that a busy machine ends "Failed" is closed where it ended.
+        ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() >= 2 + round * 3 ||
+                                         StatusOf(*dialog) == "Programming...Failed"; },
                             seconds(10)));
         const auto closing = Clock::now();
         dialog.reset();
@@ -367,25 +478,54 @@ TEST_F(ScreenProgrammerDialogTest, ClosingDuringARunNeverHangs)
     EXPECT_LT(longestClose, seconds(5));
 }
 
-TEST_F(ScreenProgrammerDialogTest, ExitDuringAModalRunReturnsToTheCaller)
+// Escape and the close box end the dialog's real modal loop, which the
+// worker's swaps share; leaving must not wait for the run.
+TEST_F(ScreenProgrammerDialogTest, EscapeAndTheCloseBoxEndAModalRunWithinOneHold)
 {
-    ScreenProgrammerDialog* shown = nullptr;
-    int result = 0;
-    {
-        auto dialog = std::make_unique<ScreenProgrammerDialog>(nullptr);
-        dialog->SetImage({0x57, 0xFF});
-        wxTEST_DIALOG(result = dialog->ShowModal(),
-                      ExpectDialog<ScreenProgrammerDialog>([&](ScreenProgrammerDialog& d) {
-                          shown = &d;
-                          d.Show();
-                          Press(d);
-                          EXPECT_TRUE(WaitFor([&] { return StatusOf(d) == "Programming..."; },
-                                              seconds(10)));
-                          return wxID_OK;
-                      }));
-        EXPECT_EQ(shown, dialog.get());
+    enum class Way { Escape, CloseBox };
+    for (Way way : {Way::Escape, Way::CloseBox}) {
+        const char* name = way == Way::Escape ? "Escape" : "close box";
+        Clock::time_point asked{};
+        int result = 0;
+        {
+            ScreenProgrammerDialog dialog(nullptr);
+            const RealModalLoop modal(dialog);
+            dialog.SetImage({0x57, 0xFF, 0xFF});
+            dialog.Move(0, 0);
+            const Clock::time_point opened = Clock::now();
+            bool started = false;
+            wxTimer driver;
+            driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (!started && dialog.GetPanel()->IsShownOnScreen() &&
+                    ReadPhaseFromScreen(*dialog.GetPanel()).has_value()) {
+                    started = true;
+                    Click(dialog.GetStartStopButton());
+                } else if (asked == Clock::time_point() && dialog.GetGauge()->GetValue() >= 5) {
+                    asked = Clock::now();
+                    if (way == Way::Escape) {
+                        // The key as the toolkit hands it to the dialog
+                        // before any control sees it.
+                        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+                        escape.m_keyCode = WXK_ESCAPE;
+                        escape.SetEventObject(&dialog);
+                        dialog.GetEventHandler()->ProcessEvent(escape);
+                    } else {
+                        EXPECT_TRUE(PressCloseBox(dialog)) << name;
+                    }
+                } else if (Clock::now() - opened > seconds(20)) {
+                    ADD_FAILURE() << name << " never ended the modal loop";
+                    dialog.EndModal(wxID_CANCEL);
+                }
+            });
+            driver.Start(2);
+            result = dialog.ShowModal();
+            driver.Stop();
+            ASSERT_NE(asked, Clock::time_point()) << name;
+        }
+        const auto took = Clock::now() - asked;
+        EXPECT_EQ(result, wxID_OK) << name;
+        EXPECT_LT(took, milliseconds(kOneBitMs)) << name << " took " << Milliseconds(took) << " ms";
     }
-    EXPECT_EQ(result, wxID_OK);
 }
 
 }  // namespace

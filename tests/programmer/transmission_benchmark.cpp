@@ -1,15 +1,20 @@
-// Measures a full-size optical transmission off the screen: how far each cell
-// strays from its nominal length, how long the whole takes, and what an open
-// but idle dialog costs in processor time. Prints figures; judges nothing.
+// Measures full-size optical transmissions off the screen: how many runs the
+// editor ended "Failed", how far each cell of the runs that ended "Done"
+// strays from its nominal length, how long a whole run takes, and what an
+// open but idle dialog costs in processor time. Prints figures; judges
+// nothing.
 //
-//   transmission_benchmark [--load]
+//   transmission_benchmark [--runs N] [--idle | --load]
 //
-// --load keeps every core busy with spinning shell loops while it measures.
+// Runs N transmissions (10 unless told) on the machine as found, then N with
+// every core kept busy by spinning shell loops; --idle or --load runs only
+// one of the two.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -118,7 +123,42 @@ void PrintErrors(const char* name, std::vector<double> errors)
                 percentile(0.99), magnitude.back());
 }
 
-int Measure(bool loaded)
+// One transmission as the light sensor saw it, and how the editor ended it.
+struct Run {
+    bool done = false;
+    std::vector<SensedSwap> swaps;
+    Clock::time_point started{};
+};
+
+Run Transmit(ScreenProgrammerDialog& dialog)
+{
+    Run run;
+    std::unique_ptr<LightSensor> sensor;
+    Clock::time_point ended{};
+    RunModal(dialog, [&] {
+        if (!sensor) {
+            sensor = std::make_unique<LightSensor>(*dialog.GetPanel());
+            run.started = Clock::now();
+            wxCommandEvent click(wxEVT_BUTTON, dialog.GetStartStopButton()->GetId());
+            click.SetEventObject(dialog.GetStartStopButton());
+            dialog.GetStartStopButton()->GetEventHandler()->ProcessEvent(click);
+            return false;
+        }
+        const wxString status = dialog.GetStatus()->GetLabel();
+        if (status != "Programming...Done" && status != "Programming...Failed")
+            return false;
+        run.done = status == "Programming...Done";
+        // Either end follows the panel's return to idle; the sensor has long
+        // seen it 50 ms later.
+        if (ended == Clock::time_point())
+            ended = Clock::now();
+        return Clock::now() - ended > std::chrono::milliseconds(50);
+    });
+    run.swaps = sensor->Swaps();
+    return run;
+}
+
+int Measure(bool loaded, int runs)
 {
     std::unique_ptr<Load> load;
     if (loaded)
@@ -151,65 +191,49 @@ int Measure(bool loaded)
     std::printf("  idle dialog: %.3f s of processor time in %.1f s, %.2f %% of a core\n",
                 cpuTo - cpuFrom, idleSeconds, 100.0 * (cpuTo - cpuFrom) / idleSeconds);
 
-    // A full transmission.
-    std::unique_ptr<LightSensor> sensor;
-    Clock::time_point started{}, done{};
-    RunModal(dialog, [&] {
-        if (!sensor) {
-            sensor = std::make_unique<LightSensor>(*dialog.GetPanel());
-            started = Clock::now();
-            wxCommandEvent click(wxEVT_BUTTON, dialog.GetStartStopButton()->GetId());
-            click.SetEventObject(dialog.GetStartStopButton());
-            dialog.GetStartStopButton()->GetEventHandler()->ProcessEvent(click);
-            return false;
-        }
-        if (dialog.GetStatus()->GetLabel() != "Programming...Done")
-            return false;
-        // The sensor may have missed a swap; it has long seen the last one
-        // a second after Done.
-        if (done == Clock::time_point())
-            done = Clock::now();
-        return sensor->SwapCount() >= image.size() * kCellsPerByte ||
-               Clock::now() - done > std::chrono::seconds(1);
-    });
-    const std::vector<SensedSwap> swaps = sensor->Swaps();
-    sensor.reset();
-
-    const auto decoded = DecodeBytes(swaps);
-    std::printf("  %zu bytes sent, %zu swaps seen, decoded %s\n", image.size(), swaps.size(),
-                decoded && *decoded == image ? "equal to the image" : "WRONG");
+    int failed = 0, wrong = 0, beyondLimit = 0;
+    double largestError = 0, largestErrorUncertainty = 0, largestUncertainty = 0;
     std::vector<double> fifty, hundred;
-    for (const SensedCell& cell : MeasureCells(swaps))
-        (cell.nominalMs == 50 ? fifty : hundred).push_back(cell.ms - cell.nominalMs);
-    {
-        const std::vector<SensedCell> cells = MeasureCells(swaps);
-        std::vector<std::size_t> order(cells.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return std::fabs(cells[a].ms - cells[a].nominalMs) > std::fabs(cells[b].ms - cells[b].nominalMs);
-        });
-        std::printf("  worst cells:");
-        for (std::size_t i = 0; i < std::min<std::size_t>(order.size(), 6); ++i)
-            std::printf(" #%zu %.1f/%u", order[i], cells[order[i]].ms, cells[order[i]].nominalMs);
-        std::printf("\n");
+    const double nominal = static_cast<double>(TransmissionLengthMs(image));
+    for (int i = 0; i < runs; ++i) {
+        const Run run = Transmit(dialog);
+        if (!run.done) {
+            ++failed;
+            std::printf("  run %d: Failed after %zu swaps\n", i + 1, run.swaps.size());
+            continue;
+        }
+        const auto decoded = DecodeBytes(run.swaps);
+        const bool right = decoded && *decoded == image;
+        wrong += right ? 0 : 1;
+        double runLargest = 0;
+        for (const SensedCell& cell : MeasureCells(run.swaps)) {
+            const double error = cell.ms - cell.nominalMs;
+            (cell.nominalMs == kZeroBitMs ? fifty : hundred).push_back(error);
+            largestUncertainty = std::max(largestUncertainty, cell.uncertaintyMs);
+            if (std::fabs(error) > kLateSwapLimitMs + cell.uncertaintyMs)
+                ++beyondLimit;
+            runLargest = std::max(runLargest, std::fabs(error));
+            if (std::fabs(error) > largestError) {
+                largestError = std::fabs(error);
+                largestErrorUncertainty = cell.uncertaintyMs;
+            }
+        }
+        const double total = run.swaps.empty() ? 0.0 :
+            std::chrono::duration<double, std::milli>(run.swaps.back().when - run.started).count();
+        std::printf("  run %d: Done, %zu swaps, decoded %s, largest cell error %.2f ms, "
+                    "Start to last swap %+.3f %% of nominal\n",
+                    i + 1, run.swaps.size(), right ? "equal to the image" : "WRONG", runLargest,
+                    100.0 * (total - nominal) / nominal);
     }
+    std::printf("  %d of %d runs ended Failed; %d of the Done runs decoded wrong\n", failed, runs,
+                wrong);
     PrintErrors("50 ms", fifty);
     PrintErrors("100 ms", hundred);
-    if (!swaps.empty()) {
-        const double nominal = static_cast<double>(TransmissionLengthMs(image));
-        const double total =
-            std::chrono::duration<double, std::milli>(swaps.back().when - started).count();
-        std::printf("  Start to last swap: %.1f ms, nominal %.0f ms, off by %+.3f %%\n", total,
-                    nominal, 100.0 * (total - nominal) / nominal);
-        const double firstToLast =
-            std::chrono::duration<double, std::milli>(swaps.back().when - swaps.front().when).count();
-        const double nominalFirstToLast = nominal - kCountdownSteps * kCountdownStepMs - kGapCellMs;
-        std::printf("  first to last swap: %.1f ms, nominal %.0f ms, off by %+.3f %%\n",
-                    firstToLast, nominalFirstToLast,
-                    100.0 * (firstToLast - nominalFirstToLast) / nominalFirstToLast);
-    }
-    return decoded && *decoded == image ? 0 : 1;
+    std::printf("  Done runs: largest cell error %.2f ms (sensor uncertainty of that cell %.2f ms, "
+                "largest of any cell %.2f ms); cells beyond %u ms + their uncertainty: %d\n",
+                largestError, largestErrorUncertainty, largestUncertainty, kLateSwapLimitMs,
+                beyondLimit);
+    return wrong == 0 && beyondLimit == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -217,7 +241,16 @@ int Measure(bool loaded)
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const bool loaded = argc > 1 && std::strcmp(argv[1], "--load") == 0;
+    bool idle = true, loaded = true;
+    int runs = 10;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--idle") == 0)
+            loaded = false;
+        else if (std::strcmp(argv[i], "--load") == 0)
+            idle = false;
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+    }
     int toolkitArgc = 1;
     PreferX11Display();
     wxApp::SetInstance(new wxApp);
@@ -226,8 +259,13 @@ int main(int argc, char** argv)
         return 2;
     }
     int result = 2;
-    if (wxTheApp->CallOnInit())
-        result = Measure(loaded);
+    if (wxTheApp->CallOnInit()) {
+        result = 0;
+        if (idle)
+            result |= Measure(false, runs);
+        if (loaded)
+            result |= Measure(true, runs);
+    }
     wxEntryCleanup();
     return result;
 }

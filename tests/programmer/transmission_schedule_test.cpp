@@ -1,17 +1,18 @@
 // Tests of the transmission schedule: the cells of a known byte, the length
-// of bytes and whole transmissions, the phase pattern, and a light-sensor
-// decoder that reads every byte value back from the panel's swaps.
+// of bytes and whole transmissions, the phase pattern, and every byte value
+// read back from the panel's swaps by the tests' light-signal decoder.
 #include "programmer/transmission_schedule.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
 #include <numeric>
 #include <optional>
 #include <random>
 #include <vector>
+
+#include "tests/programmer/light_signal.h"
 
 namespace {
 
@@ -23,65 +24,6 @@ uint64_t SumOfHolds(const std::vector<TransmissionCell>& cells)
     for (const TransmissionCell& cell : cells)
         sum += cell.holdMs;
     return sum;
-}
-
-// What the sensor sees: stretches of one phase between two swaps. The panel
-// is idle through the countdown and returns to idle for good after the last
-// cell, so cells of equal phase next to each other merge into one stretch.
-struct Stretch {
-    bool inverted;
-    uint64_t ms;
-};
-
-constexpr uint64_t kForever = std::numeric_limits<uint64_t>::max();
-
-std::vector<Stretch> SeenBySensor(const std::vector<TransmissionCell>& cells)
-{
-    std::vector<Stretch> seen = {{false, uint64_t{kCountdownSteps} * kCountdownStepMs}};
-    for (const TransmissionCell& cell : cells) {
-        if (cell.inverted == seen.back().inverted)
-            seen.back().ms += cell.holdMs;
-        else
-            seen.push_back({cell.inverted, cell.holdMs});
-    }
-    if (seen.back().inverted)
-        seen.push_back({false, kForever});
-    else
-        seen.back().ms = kForever;
-    return seen;
-}
-
-// Reads bytes from the stretches as the timer does: a long idle wait, then
-// per byte a short inverted start, eight bits told apart at 75 ms, and an
-// idle gap before the next byte or the endless idle after the last.
-std::optional<Bytes> ReadLight(const std::vector<Stretch>& seen)
-{
-    constexpr uint64_t kThresholdMs = 75;
-    Bytes bytes;
-    std::size_t at = 0;
-    if (seen.empty() || seen[at].inverted || seen[at].ms < 1000)
-        return std::nullopt;
-    if (seen[at++].ms == kForever)
-        return bytes;
-    for (;;) {
-        if (seen.size() - at < 10 || !seen[at].inverted || seen[at].ms >= kThresholdMs)
-            return std::nullopt;
-        ++at;
-        uint8_t byte = 0;
-        for (int bit = 0; bit < 8; ++bit, ++at) {
-            if (seen[at].inverted != (bit % 2 == 1))
-                return std::nullopt;
-            if (seen[at].ms >= kThresholdMs)
-                byte |= static_cast<uint8_t>(1u << bit);
-        }
-        bytes.push_back(byte);
-        if (seen[at].inverted)
-            return std::nullopt;
-        if (seen[at].ms == kForever)
-            return bytes;
-        if (seen[at++].ms >= kThresholdMs)
-            return std::nullopt;
-    }
 }
 
 TEST(TransmissionSchedule, FirstImageByteGoesOutLeastSignificantBitFirst)
@@ -148,7 +90,7 @@ TEST(TransmissionSchedule, SensorReadsEveryByteValueBack)
     std::shuffle(image.begin(), image.end(), std::mt19937(11));
 
     for (const Bytes& sent : {Bytes{}, Bytes{0x00}, Bytes{0xFF, 0xFF}, image})
-        EXPECT_EQ(ReadLight(SeenBySensor(ScheduleCells(sent))), sent)
+        EXPECT_EQ(DecodeBytes(IdealSwaps(ScheduleCells(sent))), std::optional(sent))
             << sent.size() << " bytes";
 }
 

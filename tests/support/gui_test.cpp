@@ -99,6 +99,27 @@ void MoveFocusTo(wxWindow* window)
     Yield();
 }
 
+namespace {
+
+const wxDialog* realModalDialog = nullptr;
+
+}  // namespace
+
+RealModalLoop::RealModalLoop(const wxDialog& dialog)
+{
+    realModalDialog = &dialog;
+}
+
+RealModalLoop::~RealModalLoop()
+{
+    realModalDialog = nullptr;
+}
+
+bool RealModalLoop::Allows(const wxDialog* dialog)
+{
+    return dialog != nullptr && dialog == realModalDialog;
+}
+
 ExpectDialog<wxMessageDialog> ExpectMessage(const wxString& message, const wxString& caption,
                                             long icon, int answer)
 {

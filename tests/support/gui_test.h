@@ -15,6 +15,7 @@
 #include "app/main_frame.h"
 
 class wxButton;
+class wxDialog;
 class wxWindow;
 
 // The main window with its members open to the tests.
@@ -82,6 +83,19 @@ void Click(wxWindow* button);
 
 // Moves the keyboard focus for real and lets the focus events arrive.
 void MoveFocusTo(wxWindow* window);
+
+// While it lives, the dialog's ShowModal runs its real modal loop instead of
+// being taken for an unexpected dialog: for tests of what happens inside
+// that loop, which wxTEST_DIALOG never runs.
+class RealModalLoop {
+public:
+    explicit RealModalLoop(const wxDialog& dialog);
+    ~RealModalLoop();
+    RealModalLoop(const RealModalLoop&) = delete;
+    RealModalLoop& operator=(const RealModalLoop&) = delete;
+
+    static bool Allows(const wxDialog* dialog);
+};
 
 // A modal dialog that a test expects inside wxTEST_DIALOG: the handler looks
 // at it (or works it) and returns what ShowModal is to return.

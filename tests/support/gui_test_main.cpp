@@ -9,6 +9,8 @@
 #include <wx/init.h>
 #include <wx/modalhook.h>
 
+#include "tests/support/gui_test.h"
+
 namespace {
 
 class TestApp : public wxApp {
@@ -34,6 +36,8 @@ class UnexpectedDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (RealModalLoop::Allows(dialog))
+            return wxID_NONE;
         ADD_FAILURE() << "Unexpected modal dialog \"" << dialog->GetTitle().utf8_str().data()
                       << "\"";
         return wxID_CANCEL;

@@ -1,0 +1,24 @@
+// Raises the calling thread ahead of ordinary programs for as long as an
+// object of this class lives.
+#pragma once
+
+// Sets the calling thread's nice value to -10 for its lifetime and restores
+// the old value after. Linux gives a thread with a lower nice value a larger
+// share of a busy processor and wakes it sooner, so a late wake-up of the
+// timing, drawing or sensing thread, which becomes a wrong cell length,
+// grows rarer. Lowering a nice value needs CAP_SYS_NICE or a raised
+// RLIMIT_NICE (for example from /etc/security/limits.conf); without either
+// the object changes nothing, and the transmission relies on its deadlines
+// alone.
+class UrgentThread {
+public:
+    UrgentThread();
+    ~UrgentThread();
+    UrgentThread(const UrgentThread&) = delete;
+    UrgentThread& operator=(const UrgentThread&) = delete;
+
+private:
+    int m_thread;
+    int m_previousNice;
+    bool m_raised = false;
+};
