@@ -27,7 +27,9 @@ void MainFrame::SortTriggers()
 {
     for (TriggerRTC* trigger : m_triggers)
         m_triggerSizer->Detach(trigger);
-    std::sort(m_triggers.begin(), m_triggers.end(), [](TriggerRTC* a, TriggerRTC* b) {
+    // Stable, so triggers of the same start time keep their order, as undo
+    // and redo bring it back.
+    std::stable_sort(m_triggers.begin(), m_triggers.end(), [](TriggerRTC* a, TriggerRTC* b) {
         return a->m_time.Get() < b->m_time.Get();
     });
     for (TriggerRTC* trigger : m_triggers)

@@ -2,33 +2,16 @@
 // store between runs.
 #include "app/main_frame.h"
 
-#include <memory>
-
 #include <wx/config.h>
 #include <wx/display.h>
-#include <wx/stdpaths.h>
+
+#include "app/settings_store.h"
 
 namespace {
 
 // A window must show at least this much of itself on some display, title bar
 // included, for the user to reach it.
 constexpr int kMinVisibleExtent = 50;
-
-std::unique_ptr<wxConfigBase> OpenGeometryStore()
-{
-    // Elsewhere than Windows the store is a file of the user's own, which the
-    // toolkit writes only when asked for a local file; it belongs where the
-    // desktop keeps settings ($XDG_CONFIG_HOME, else ~/.config).
-    long style = wxCONFIG_USE_GLOBAL_FILE;
-#ifndef __WINDOWS__
-    style |= wxCONFIG_USE_LOCAL_FILE;
-    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-#endif
-    auto store = std::make_unique<wxConfig>("Tavlin Controls", wxEmptyString, wxEmptyString,
-                                            wxEmptyString, style);
-    store->SetPath("/Programmable Timer");
-    return store;
-}
 
 // Stored geometry outlives monitors: a window restored where no display is
 // cannot be reached, so such a geometry is ignored.
@@ -48,7 +31,7 @@ bool IsReachable(const wxRect& window)
 
 void MainFrame::LoadGeometry()
 {
-    auto store = OpenGeometryStore();
+    auto store = OpenSettingsStore();
     long width = 0, height = 0, x = 0, y = 0;
     if (!store->Read("Width", &width) || !store->Read("Height", &height) ||
         !store->Read("PosX", &x) || !store->Read("PosY", &y))
@@ -60,7 +43,7 @@ void MainFrame::LoadGeometry()
 
 void MainFrame::SaveGeometry()
 {
-    auto store = OpenGeometryStore();
+    auto store = OpenSettingsStore();
     const wxPoint position = GetPosition();
     const wxSize size = GetSize();
     store->Write("Width", size.x);

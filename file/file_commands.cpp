@@ -78,8 +78,10 @@ int MainFrame::SaveProgram(bool prompt, bool askName)
         // Kept even when the write fails, so the next Save tries it again.
         m_fileName = path;
     }
-    if (WriteProgramFile(m_fileName))
+    if (WriteProgramFile(m_fileName)) {
+        AddRecentFile(m_fileName);
         return kGoAhead;
+    }
     wxMessageDialog error(this, "Unable to save file. Please verify the path is valid and writable.",
                           "Tavlin - Save error", wxOK | wxICON_ERROR);
     error.ShowModal();
@@ -100,6 +102,11 @@ void MainFrame::OnSaveAs(wxCommandEvent&)
 
 void MainFrame::OnOpen(wxCommandEvent&)
 {
+    OpenProgram(wxString());
+}
+
+void MainFrame::OpenProgram(const wxString& chosenPath)
+{
     // Unsaved work is only given up for a file the user has actually chosen.
     bool discardChanges = false;
     if (m_modified && !m_triggers.empty()) {
@@ -117,7 +124,9 @@ void MainFrame::OnOpen(wxCommandEvent&)
         }
     }
 
-    const wxString path = AskProgramPath(this, "Please select file to open", wxFD_OPEN);
+    const wxString path = chosenPath.empty()
+                              ? AskProgramPath(this, "Please select file to open", wxFD_OPEN)
+                              : chosenPath;
     if (path.empty())
         return;
     if (discardChanges)
@@ -125,11 +134,16 @@ void MainFrame::OnOpen(wxCommandEvent&)
 
     ClearTriggers();
     m_fileName = path;
-    if (ReadProgramFile(m_fileName))
+    if (ReadProgramFile(m_fileName)) {
+        StartHistory();
+        AddRecentFile(path);
         return;
+    }
     m_fileName.clear();
     ClearTriggers();
+    StartHistory();
     wxMessageDialog error(this, "Unable to open file. Please verify the path and file type are valid.",
                           "Tavlin - Open error", wxICON_HAND);
     error.ShowModal();
+    DropRecentFile(path);
 }
