@@ -50,8 +50,8 @@ public:
 
     // The program as plain values, in the order of the trigger column.
     Program GetProgram() const;
-    // Replaces every trigger panel with the program's, sorted, and shows its
-    // image length in the memory gauge; the modified flag is the caller's.
+    // Shows the program in the trigger panels, sorted, and its image length
+    // in the memory gauge; the modified flag is the caller's.
     void SetProgram(const Program& program);
     void BuildDeviceImage(std::vector<uint8_t>& buffer) const;
 

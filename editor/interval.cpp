@@ -56,6 +56,14 @@ Interval::~Interval()
                                wxCommandEventHandler(Interval::OnDeleteInterval), nullptr, this);
 }
 
+void Interval::SetInterval(bool state, uint32_t duration)
+{
+    m_state = state;
+    ShowState();
+    m_time.Set(duration);
+    ShowDuration();
+}
+
 void Interval::SetModified(bool modified)
 {
     if (auto* trigger = dynamic_cast<TriggerRTC*>(GetParent()))
@@ -91,12 +99,18 @@ void Interval::OnDeleteInterval(wxCommandEvent&)
     trigger->RemoveInterval(this);
 }
 
+// Unchanged labels and texts are left alone: a program shown again after Undo
+// touches only what differs.
 void Interval::ShowState()
 {
-    m_stateButton->SetLabel(m_state ? "ON" : "OFF");
+    const wxString label = m_state ? "ON" : "OFF";
+    if (m_stateButton->GetLabel() != label)
+        m_stateButton->SetLabel(label);
 }
 
 void Interval::ShowDuration()
 {
-    m_durationText->ChangeValue(wxString::FromUTF8(m_time.Format()));
+    const wxString shown = wxString::FromUTF8(m_time.Format());
+    if (m_durationText->GetValue() != shown)
+        m_durationText->ChangeValue(shown);
 }

@@ -145,6 +145,29 @@ void TriggerRTC::AddInterval(bool state, uint32_t duration)
     AppendIntervalRow(state, duration);
 }
 
+void TriggerRTC::SetTrigger(const ProgramTrigger& trigger)
+{
+    m_time.Set(trigger.startMs);
+    ShowTime();
+    SetDays(trigger.days);
+    const size_t rows = trigger.intervals.size();
+    const bool rowsChange = rows != m_intervals.size();
+    while (m_intervals.size() > rows) {
+        Interval* row = m_intervals.back();
+        m_intervals.pop_back();
+        row->Destroy();
+    }
+    for (size_t i = 0; i < rows; ++i) {
+        const ProgramInterval& interval = trigger.intervals[i];
+        if (i < m_intervals.size())
+            m_intervals[i]->SetInterval(interval.on, interval.durationMs);
+        else
+            AppendIntervalRow(interval.on, interval.durationMs);
+    }
+    if (rowsChange)
+        LayoutWithColumn();
+}
+
 void TriggerRTC::RemoveInterval(Interval* interval)
 {
     auto found = std::find(m_intervals.begin(), m_intervals.end(), interval);
@@ -238,5 +261,9 @@ void TriggerRTC::KeepMinSize()
 
 void TriggerRTC::ShowTime()
 {
-    m_timeText->ChangeValue(wxString::FromUTF8(m_time.Format()));
+    const wxString shown = wxString::FromUTF8(m_time.Format());
+    // Unchanged texts are left alone: a program shown again after Undo
+    // touches only what differs.
+    if (m_timeText->GetValue() != shown)
+        m_timeText->ChangeValue(shown);
 }
