@@ -27,12 +27,14 @@ void MainFrame::OnOpenRecent(wxCommandEvent& event)
 void MainFrame::LoadRecentFiles()
 {
     m_recentFiles = std::make_unique<wxFileHistory>(kRecentFileCount, wxID_FILE1);
-    // "&1 week.tvl": the folder would make the menu as wide as the path.
-    m_recentFiles->SetMenuPathStyle(wxFH_PATH_SHOW_NEVER);
     m_recentFiles->UseMenu(m_recentMenu);
     auto store = OpenSettingsStore();
     store->SetPath(kRecentFilesGroup);
     m_recentFiles->Load(*store);
+    // "&1 week.tvl": the folder would make the menu as wide as the path.
+    // Set after Load, which labels the items with whole paths, so that the
+    // change of style labels them again.
+    m_recentFiles->SetMenuPathStyle(wxFH_PATH_SHOW_NEVER);
     m_fileMenu->Enable(m_recentItemId, m_recentFiles->GetCount() > 0);
 }
 
