@@ -1,8 +1,9 @@
 // Construction of the main window, its menus and routing, the modified flag
-// with the title, and the Exit and close commands.
+// with the title and the undo history, and the Exit and close commands.
 #include "app/main_frame.h"
 
 #include <wx/button.h>
+#include <wx/filehistory.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
@@ -23,6 +24,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     BuildControls();
     BuildMenus();
+    LoadRecentFiles();
+    StartHistory();
     ConnectHandlers();
 }
 
@@ -76,17 +79,31 @@ void MainFrame::BuildMenus()
     m_menuBar = new wxMenuBar(0);
 
     m_fileMenu = new wxMenu();
-    m_openItemId = m_fileMenu->Append(wxID_ANY, "&Open", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_openItemId =
+        m_fileMenu->Append(wxID_ANY, "&Open\tCtrl+O", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_recentMenu = new wxMenu();
+    m_recentItemId =
+        m_fileMenu->AppendSubMenu(m_recentMenu, "Open &Recent", wxEmptyString)->GetId();
     m_fileMenu->AppendSeparator();
-    m_saveItemId = m_fileMenu->Append(wxID_ANY, "&Save", wxEmptyString, wxITEM_NORMAL)->GetId();
-    m_saveAsItemId = m_fileMenu->Append(wxID_ANY, "Save &As", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_saveItemId =
+        m_fileMenu->Append(wxID_ANY, "&Save\tCtrl+S", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_saveAsItemId = m_fileMenu->Append(wxID_ANY, "Save &As\tCtrl+Shift+S", wxEmptyString,
+                                        wxITEM_NORMAL)->GetId();
     m_fileMenu->AppendSeparator();
-    m_exitItemId = m_fileMenu->Append(wxID_ANY, "E&xit", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_exitItemId =
+        m_fileMenu->Append(wxID_ANY, "E&xit\tCtrl+Q", wxEmptyString, wxITEM_NORMAL)->GetId();
     m_menuBar->Append(m_fileMenu, "&File");
 
+    m_editMenu = new wxMenu();
+    m_undoItemId =
+        m_editMenu->Append(wxID_ANY, "&Undo\tCtrl+Z", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_redoItemId = m_editMenu->Append(wxID_ANY, "&Redo\tCtrl+Shift+Z", wxEmptyString,
+                                      wxITEM_NORMAL)->GetId();
+    m_menuBar->Append(m_editMenu, "&Edit");
+
     m_insertMenu = new wxMenu();
-    m_clockTriggerItemId =
-        m_insertMenu->Append(wxID_ANY, "Clock Trigger", wxEmptyString, wxITEM_NORMAL)->GetId();
+    m_clockTriggerItemId = m_insertMenu->Append(wxID_ANY, "Clock Trigger\tCtrl+T", wxEmptyString,
+                                                wxITEM_NORMAL)->GetId();
     m_menuBar->Append(m_insertMenu, "&Insert");
 
     m_viewMenu = new wxMenu();
@@ -111,6 +128,10 @@ void MainFrame::ConnectHandlers()
     Connect(m_openItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnOpen));
     Connect(m_saveItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnSave));
     Connect(m_saveAsItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnSaveAs));
+    Connect(wxID_FILE1, wxID_FILE4, wxEVT_COMMAND_MENU_SELECTED,
+            wxCommandEventHandler(MainFrame::OnOpenRecent));
+    Connect(m_undoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnUndo));
+    Connect(m_redoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnRedo));
     Connect(m_exitItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnExit));
     Connect(m_clockTriggerItemId, wxEVT_COMMAND_MENU_SELECTED,
             wxCommandEventHandler(MainFrame::OnInsertClockTrigger));
@@ -130,6 +151,10 @@ void MainFrame::DisconnectHandlers()
     Disconnect(m_saveItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnSave));
     Disconnect(m_saveAsItemId, wxEVT_COMMAND_MENU_SELECTED,
                wxCommandEventHandler(MainFrame::OnSaveAs));
+    Disconnect(wxID_FILE1, wxID_FILE4, wxEVT_COMMAND_MENU_SELECTED,
+               wxCommandEventHandler(MainFrame::OnOpenRecent));
+    Disconnect(m_undoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnUndo));
+    Disconnect(m_redoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnRedo));
     Disconnect(m_exitItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnExit));
     Disconnect(m_clockTriggerItemId, wxEVT_COMMAND_MENU_SELECTED,
                wxCommandEventHandler(MainFrame::OnInsertClockTrigger));
@@ -141,9 +166,20 @@ void MainFrame::DisconnectHandlers()
 
 void MainFrame::SetModified(bool modified)
 {
+    // Edits inside the insert-trigger dialog come here too, but change the
+    // program only with OK, so all of them are one step with the insert.
+    m_history.Record(GetProgram());
+    if (!modified)
+        m_history.MarkSaved();
+    ShowModified(modified);
+}
+
+void MainFrame::ShowModified(bool modified)
+{
     m_modified = modified;
     SetTitle(modified ? wxString("*") + kTitle : wxString(kTitle));
     RefreshMemoryGauge();
+    RefreshUndoItems();
 }
 
 void MainFrame::OnExit(wxCommandEvent&)

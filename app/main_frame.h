@@ -6,15 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <wx/frame.h>
 
 #include "program/program.h"
+#include "program/program_history.h"
 
 class TriggerRTC;
 class wxBoxSizer;
 class wxButton;
+class wxFileHistory;
 class wxGauge;
 class wxMenu;
 class wxMenuBar;
@@ -28,7 +31,9 @@ public:
     MainFrame(const wxString& title, const wxPoint& position, const wxSize& size);
     ~MainFrame() override;
 
-    // Every change of the program comes through here: title and gauge follow.
+    // Every change of the program comes through here: title and gauge
+    // follow, and a changed program is one step of the undo history;
+    // clearing the flag makes the program as it is the saved one.
     void SetModified(bool modified);
     bool IsModified() const { return m_modified; }
     // Reads a focused trigger time or duration text whose typed value is not read yet, as
@@ -46,8 +51,8 @@ public:
 
     // The program as plain values, in the order of the trigger column.
     Program GetProgram() const;
-    // Replaces every trigger panel with the program's, sorted, and shows its
-    // image length in the memory gauge; the modified flag is the caller's.
+    // Shows the program in the trigger panels, sorted, and its image length
+    // in the memory gauge; the modified flag is the caller's.
     void SetProgram(const Program& program);
     void BuildDeviceImage(std::vector<uint8_t>& buffer) const;
 
@@ -68,8 +73,11 @@ public:
     virtual void OnExit(wxCommandEvent& event);
     virtual void OnProgram(wxCommandEvent& event);
     virtual void OnOpen(wxCommandEvent& event);
+    virtual void OnOpenRecent(wxCommandEvent& event);
     virtual void OnSave(wxCommandEvent& event);
     virtual void OnSaveAs(wxCommandEvent& event);
+    virtual void OnUndo(wxCommandEvent& event);
+    virtual void OnRedo(wxCommandEvent& event);
     virtual void OnInsertClockTrigger(wxCommandEvent& event);
     virtual void OnWeekOverview(wxCommandEvent& event);
     virtual void OnAbout(wxCommandEvent& event);
@@ -85,12 +93,17 @@ protected:
     wxButton* m_exitButton = nullptr;
     wxMenuBar* m_menuBar = nullptr;
     wxMenu* m_fileMenu = nullptr;
+    wxMenu* m_recentMenu = nullptr;
+    wxMenu* m_editMenu = nullptr;
     wxMenu* m_helpMenu = nullptr;
     wxMenu* m_insertMenu = nullptr;
     wxMenu* m_viewMenu = nullptr;
     wxString m_fileName;
     bool m_modified = false;
     std::vector<TriggerRTC*> m_triggers;
+    ProgramHistory m_history;
+    // The last programs opened or saved, shown in File > Open Recent.
+    std::unique_ptr<wxFileHistory> m_recentFiles;
 
 private:
     void BuildControls();
@@ -98,6 +111,18 @@ private:
     void ConnectHandlers();
     void DisconnectHandlers();
     void RefreshMemoryGauge();
+    // Flag, title, gauge and the Undo and Redo items, for a program that is
+    // already in the history.
+    void ShowModified(bool modified);
+    // The program as it is now is the only one in the undo history.
+    void StartHistory();
+    void RefreshUndoItems();
+    // Open, with the save question first; an empty path asks for one.
+    void OpenProgram(const wxString& chosenPath);
+    void LoadRecentFiles();
+    void AddRecentFile(const wxString& path);
+    void DropRecentFile(const wxString& path);
+    void SaveRecentFiles();
     // Shows an image length in the memory gauge; one beyond its range fills it.
     void ShowMemoryUsage(size_t imageLength);
 
@@ -105,6 +130,9 @@ private:
     int m_saveItemId = wxID_NONE;
     int m_saveAsItemId = wxID_NONE;
     int m_exitItemId = wxID_NONE;
+    int m_recentItemId = wxID_NONE;
+    int m_undoItemId = wxID_NONE;
+    int m_redoItemId = wxID_NONE;
     int m_clockTriggerItemId = wxID_NONE;
     int m_weekOverviewItemId = wxID_NONE;
     int m_aboutItemId = wxID_NONE;

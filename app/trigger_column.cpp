@@ -27,7 +27,9 @@ void MainFrame::SortTriggers()
 {
     for (TriggerRTC* trigger : m_triggers)
         m_triggerSizer->Detach(trigger);
-    std::sort(m_triggers.begin(), m_triggers.end(), [](TriggerRTC* a, TriggerRTC* b) {
+    // Stable, so triggers of the same start time keep their order, as undo
+    // and redo bring it back.
+    std::stable_sort(m_triggers.begin(), m_triggers.end(), [](TriggerRTC* a, TriggerRTC* b) {
         return a->m_time.Get() < b->m_time.Get();
     });
     for (TriggerRTC* trigger : m_triggers)
@@ -79,10 +81,20 @@ void MainFrame::SetProgram(const Program& program)
 {
     // One layout for the whole program rather than one per panel.
     wxWindowUpdateLocker frozen(m_triggerColumn);
-    ClearTriggers();
-    for (const ProgramTrigger& trigger : program) {
-        TriggerRTC* panel = AppendTrigger(trigger.startMs, trigger.days);
-        for (const ProgramInterval& interval : trigger.intervals)
+    // The panels there are show the program's first triggers, and only the
+    // missing ones are made: making a panel is slow, and an undone edit
+    // changes one value of the program.
+    while (m_triggers.size() > program.size()) {
+        m_triggers.back()->Destroy();
+        m_triggers.pop_back();
+    }
+    for (size_t i = 0; i < program.size(); ++i) {
+        if (i < m_triggers.size()) {
+            m_triggers[i]->SetTrigger(program[i]);
+            continue;
+        }
+        TriggerRTC* panel = AppendTrigger(program[i].startMs, program[i].days);
+        for (const ProgramInterval& interval : program[i].intervals)
             panel->AddInterval(interval.on, interval.durationMs);
     }
     SortTriggers();

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "editor/control_description.h"
 #include "editor/icon_button.h"
 #include "editor/icons.h"
 #include "editor/trigger_rtc.h"
@@ -19,11 +20,14 @@ Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID i
     row->Add(new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0),
              1, wxALL, 0);
     m_stateButton = new wxButton(this, wxID_ANY, "OFF", wxDefaultPosition, wxSize(35, 20), 0);
+    DescribeControl(m_stateButton, "Switches this interval between ON and OFF");
     row->Add(m_stateButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     m_durationText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                     wxDefaultSize, 0);
+    DescribeControl(m_durationText, "Length, e.g. 90 s, 1.5 min or 1:30:00");
     row->Add(m_durationText, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     m_deleteButton = new IconButton(this, DeleteIcon());
+    DescribeControl(m_deleteButton, "Delete this interval");
     row->Add(m_deleteButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     SetSizer(row);
     Layout();
@@ -50,6 +54,14 @@ Interval::~Interval()
                                wxFocusEventHandler(Interval::OnDurationKillFocus), nullptr, this);
     m_deleteButton->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
                                wxCommandEventHandler(Interval::OnDeleteInterval), nullptr, this);
+}
+
+void Interval::SetInterval(bool state, uint32_t duration)
+{
+    m_state = state;
+    ShowState();
+    m_time.Set(duration);
+    ShowDuration();
 }
 
 void Interval::SetModified(bool modified)
@@ -101,12 +113,18 @@ void Interval::OnDeleteInterval(wxCommandEvent&)
     trigger->RemoveInterval(this);
 }
 
+// Unchanged labels and texts are left alone: a program shown again after Undo
+// touches only what differs.
 void Interval::ShowState()
 {
-    m_stateButton->SetLabel(m_state ? "ON" : "OFF");
+    const wxString label = m_state ? "ON" : "OFF";
+    if (m_stateButton->GetLabel() != label)
+        m_stateButton->SetLabel(label);
 }
 
 void Interval::ShowDuration()
 {
-    m_durationText->ChangeValue(wxString::FromUTF8(m_time.Format()));
+    const wxString shown = wxString::FromUTF8(m_time.Format());
+    if (m_durationText->GetValue() != shown)
+        m_durationText->ChangeValue(shown);
 }

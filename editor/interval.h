@@ -18,6 +18,10 @@ public:
              const wxSize& size, long style);
     ~Interval() override;
 
+    // Shows these values, as when a program is shown again after Undo; the
+    // program is not marked modified.
+    void SetInterval(bool state, uint32_t duration);
+
     // Reports an edit to the trigger panel that owns the row.
     void SetModified(bool modified);
 

@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include "app/main_frame.h"
+#include "editor/control_description.h"
 #include "editor/icon_button.h"
 #include "editor/icons.h"
 #include "editor/interval.h"
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr const char* kDayLetters[7] = {"S", "M", "T", "W", "T", "F", "S"};
+// The letters repeat T and S; each checkbox names its day in full.
+constexpr const char* kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                      "Thursday", "Friday", "Saturday"};
 
 // Day checkbox i (Sunday first) stands for bit i + 1 of the days mask.
 constexpr uint8_t DayBit(size_t day)
@@ -48,6 +52,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
                                  false, "Tahoma"));
     header->Add(m_titleLabel, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     m_deleteButton = new IconButton(this, DeleteIcon());
+    DescribeControl(m_deleteButton, "Delete this trigger");
     header->Add(m_deleteButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
     m_mainSizer->Add(header, 0, wxEXPAND, 5);
 
@@ -70,11 +75,14 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     for (size_t day = 0; day < 7; ++day) {
         m_dayChecks[day] = new wxCheckBox(this, wxID_ANY, wxEmptyString);
         m_dayChecks[day]->SetValue(true);
+        DescribeControl(m_dayChecks[day], kDayNames[day]);
         grid->Add(m_dayChecks[day], 0, wxALIGN_CENTER | wxALL, 0);
     }
     m_timeText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+    DescribeControl(m_timeText, "Start time, e.g. 07:30:00 or 7:30:00 pm");
     grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     m_addIntervalButton = new IconButton(this, AddIcon());
+    DescribeControl(m_addIntervalButton, "Add an interval");
     grid->Add(m_addIntervalButton, 0, wxALIGN_CENTER | wxALL, 0);
     m_mainSizer->Add(grid, 0, wxEXPAND | wxALL, 2);
 
@@ -135,6 +143,29 @@ void TriggerRTC::SetDays(uint8_t days)
 void TriggerRTC::AddInterval(bool state, uint32_t duration)
 {
     AppendIntervalRow(state, duration);
+}
+
+void TriggerRTC::SetTrigger(const ProgramTrigger& trigger)
+{
+    m_time.Set(trigger.startMs);
+    ShowTime();
+    SetDays(trigger.days);
+    const size_t rows = trigger.intervals.size();
+    const bool rowsChange = rows != m_intervals.size();
+    while (m_intervals.size() > rows) {
+        Interval* row = m_intervals.back();
+        m_intervals.pop_back();
+        row->Destroy();
+    }
+    for (size_t i = 0; i < rows; ++i) {
+        const ProgramInterval& interval = trigger.intervals[i];
+        if (i < m_intervals.size())
+            m_intervals[i]->SetInterval(interval.on, interval.durationMs);
+        else
+            AppendIntervalRow(interval.on, interval.durationMs);
+    }
+    if (rowsChange)
+        LayoutWithColumn();
 }
 
 void TriggerRTC::RemoveInterval(Interval* interval)
@@ -244,5 +275,9 @@ void TriggerRTC::KeepMinSize()
 
 void TriggerRTC::ShowTime()
 {
-    m_timeText->ChangeValue(wxString::FromUTF8(m_time.Format()));
+    const wxString shown = wxString::FromUTF8(m_time.Format());
+    // Unchanged texts are left alone: a program shown again after Undo
+    // touches only what differs.
+    if (m_timeText->GetValue() != shown)
+        m_timeText->ChangeValue(shown);
 }

@@ -8,6 +8,7 @@
 
 #include <wx/panel.h>
 
+#include "program/program.h"
 #include "timevalue/time_rtc.h"
 
 class Interval;
@@ -34,6 +35,9 @@ public:
 
     // Appends a row as read from a file: the program is not marked modified.
     void AddInterval(bool state, uint32_t duration);
+    // Shows the trigger's values in this panel, reusing its rows and adding
+    // or removing rows as needed; the program is not marked modified.
+    void SetTrigger(const ProgramTrigger& trigger);
     void RemoveInterval(Interval* interval);
 
     // Reports an edit to the main window.

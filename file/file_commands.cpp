@@ -61,8 +61,10 @@ MainFrame::SaveResult MainFrame::SaveProgram(bool prompt, bool askName)
         // Kept even when the write fails, so the next Save tries it again.
         m_fileName = path;
     }
-    if (WriteProgramFile(m_fileName))
+    if (WriteProgramFile(m_fileName)) {
+        AddRecentFile(m_fileName);
         return SaveResult::kGoAhead;
+    }
     wxMessageDialog error(this, "Unable to save file. Please verify the path is valid and writable.",
                           "Tavlin - Save error", wxOK | wxICON_ERROR);
     error.ShowModal();
@@ -86,6 +88,11 @@ void MainFrame::OnSaveAs(wxCommandEvent&)
 void MainFrame::OnOpen(wxCommandEvent&)
 {
     CommitPendingEdit();
+    OpenProgram(wxString());
+}
+
+void MainFrame::OpenProgram(const wxString& chosenPath)
+{
     // Unsaved work is only given up for a file the user has actually chosen.
     bool discardChanges = false;
     if (m_modified && !m_triggers.empty()) {
@@ -103,7 +110,9 @@ void MainFrame::OnOpen(wxCommandEvent&)
         }
     }
 
-    const wxString path = AskProgramPath(this, "Please select file to open", wxFD_OPEN);
+    const wxString path = chosenPath.empty()
+                              ? AskProgramPath(this, "Please select file to open", wxFD_OPEN)
+                              : chosenPath;
     if (path.empty())
         return;
     if (discardChanges)
@@ -116,12 +125,17 @@ bool MainFrame::OpenFile(const wxString& path)
 {
     ClearTriggers();
     m_fileName = path;
-    if (ReadProgramFile(m_fileName))
+    if (ReadProgramFile(m_fileName)) {
+        StartHistory();
+        AddRecentFile(path);
         return true;
+    }
     m_fileName.clear();
     ClearTriggers();
+    StartHistory();
     wxMessageDialog error(this, "Unable to open file. Please verify the path and file type are valid.",
                           "Tavlin - Open error", wxICON_HAND);
     error.ShowModal();
+    DropRecentFile(path);
     return false;
 }

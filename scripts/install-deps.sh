@@ -3,7 +3,8 @@
 # editor needs, and only those that are missing.
 set -euo pipefail
 
-packages=(cmake make clang libclang-rt-14-dev libwxgtk3.2-dev pkg-config)
+# libgtk-3-dev: the editor names its controls for screen readers through GTK.
+packages=(cmake make clang libclang-rt-14-dev libwxgtk3.2-dev libgtk-3-dev pkg-config)
 if [[ "${1:-}" == "test" ]]; then
     packages+=(libgtest-dev libx11-dev xvfb xauth
         # scripts/check-package.sh: the validators, cpack's dpkg-shlibdeps,

@@ -2,6 +2,7 @@
 // About.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -136,11 +137,14 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrder)
 {
     struct Expected {
         const char* title;
-        std::vector<const char*> items;  // "" is a separator
+        std::vector<const char*> items;  // "" is a separator; a shortcut follows a tab
     };
     const std::vector<Expected> menus = {
-        {"&File", {"&Open", "", "&Save", "Save &As", "", "E&xit"}},
-        {"&Insert", {"Clock Trigger"}},
+        {"&File",
+         {"&Open\tCtrl+O", "Open &Recent", "", "&Save\tCtrl+S", "Save &As\tCtrl+Shift+S", "",
+          "E&xit\tCtrl+Q"}},
+        {"&Edit", {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z"}},
+        {"&Insert", {"Clock Trigger\tCtrl+T"}},
         {"&View", {"&Week Overview"}},
         {"Help", {"&About"}},
     };
@@ -156,17 +160,26 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrder)
             const wxString expected = menus[m].items[i++];
             if (expected.empty()) {
                 EXPECT_TRUE(item->IsSeparator());
-            } else {
-                EXPECT_EQ(item->GetItemLabel(), expected);
-                EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+                continue;
+            }
+            EXPECT_EQ(item->GetItemLabel(), expected);
+            EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+            const wxString shortcut = expected.AfterFirst('\t');
+            if (shortcut.empty()) {
                 EXPECT_EQ(item->GetAccel(), nullptr) << expected;
+            } else {
+                std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+                ASSERT_NE(accel, nullptr) << expected;
+                EXPECT_EQ(accel->ToString(), shortcut);
             }
         }
     }
     EXPECT_EQ(frame->m_fileMenu, bar->GetMenu(0));
-    EXPECT_EQ(frame->m_insertMenu, bar->GetMenu(1));
-    EXPECT_EQ(frame->m_viewMenu, bar->GetMenu(2));
-    EXPECT_EQ(frame->m_helpMenu, bar->GetMenu(3));
+    EXPECT_EQ(frame->m_editMenu, bar->GetMenu(1));
+    EXPECT_EQ(frame->m_insertMenu, bar->GetMenu(2));
+    EXPECT_EQ(frame->m_viewMenu, bar->GetMenu(3));
+    EXPECT_EQ(frame->m_helpMenu, bar->GetMenu(4));
+    EXPECT_EQ(frame->m_recentMenu, frame->m_fileMenu->FindItemByPosition(1)->GetSubMenu());
 }
 
 TEST_F(MainFrameTest, ClosingAnUnmodifiedProgramStoresTheGeometryAndEnds)

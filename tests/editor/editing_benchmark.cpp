@@ -1,8 +1,10 @@
 // Prints how long editing and opening a program take in a real main window:
 // 20 triggers (about what the timer's memory holds) and 200 triggers with 3
-// intervals each edited through the handlers' own functions, and files of
-// 20 triggers with 1 interval and 200 triggers with 5 intervals opened.
-// Run under a display, e.g.: xvfb-run -a build/normal/tests/editing_benchmark [edit|open]
+// intervals each edited through the handlers' own functions, files of 20
+// triggers with 1 interval and 200 triggers with 5 intervals opened, and
+// Undo and Redo of an edit of 20 and 200 triggers with 3 intervals each.
+// Run under a display, e.g.:
+//   xvfb-run -a build/normal/tests/editing_benchmark [edit|open|undo]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +30,17 @@ class BenchmarkFrame : public MainFrame {
 public:
     BenchmarkFrame() : MainFrame(kTitle, wxDefaultPosition, wxSize(315, 450)) {}
     using MainFrame::m_triggers;
+
+    void Undo()
+    {
+        wxCommandEvent event;
+        OnUndo(event);
+    }
+    void Redo()
+    {
+        wxCommandEvent event;
+        OnRedo(event);
+    }
 };
 
 struct Figures {
@@ -159,6 +172,44 @@ void BenchmarkOpening(int triggers, int intervals)
     draw.Print("  draw");
 }
 
+void BenchmarkUndo(int triggers)
+{
+    Program program;
+    for (int i = 0; i < triggers; ++i) {
+        ProgramTrigger trigger{static_cast<uint32_t>(i) * 400'000, 0xFE, {}};
+        for (int k = 0; k < 3; ++k)
+            trigger.intervals.push_back({k % 2 == 0, static_cast<uint32_t>(k + 1) * 60'000});
+        program.push_back(trigger);
+    }
+    auto* frame = new BenchmarkFrame();
+    frame->Show();
+    frame->SetProgram(program);
+    frame->SetModified(false);
+    Settle();
+
+    Figures record, undo, redo, undoDrawn;
+    for (int run = 0; run < 20; ++run) {
+        Interval* row = frame->m_triggers[static_cast<size_t>(run % triggers)]->m_intervals.front();
+        record.Add(Time([&] { Click(row->m_stateButton); }));
+        Settle();
+        undo.Add(Time([&] { frame->Undo(); }));
+        Settle();
+        redo.Add(Time([&] { frame->Redo(); }));
+        Settle();
+        undoDrawn.Add(Time([&] {
+            frame->Undo();
+            Settle();
+        }));
+    }
+    std::printf("Undo and Redo in %d triggers with 3 intervals each:\n", triggers);
+    record.Print("edit recorded (toggle state)");
+    undo.Print("undo");
+    redo.Print("redo");
+    undoDrawn.Print("undo and draw");
+    frame->Destroy();
+    Settle();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -178,6 +229,11 @@ int main(int argc, char** argv)
     if (only.empty() || only == "open") {
         BenchmarkOpening(20, 1);
         BenchmarkOpening(200, 5);
+    }
+    if (only.empty() || only == "undo") {
+        BenchmarkUndo(20);
+        std::fflush(stdout);
+        BenchmarkUndo(200);
     }
     wxEntryCleanup();
     return 0;

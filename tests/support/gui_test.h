@@ -23,6 +23,7 @@ class MainFrameUnderTest : public MainFrame {
 public:
     MainFrameUnderTest();
 
+    using MainFrame::m_editMenu;
     using MainFrame::m_exitButton;
     using MainFrame::m_fileMenu;
     using MainFrame::m_fileName;
@@ -33,6 +34,7 @@ public:
     using MainFrame::m_menuBar;
     using MainFrame::m_modified;
     using MainFrame::m_programButton;
+    using MainFrame::m_recentMenu;
     using MainFrame::m_spacer;
     using MainFrame::m_triggerColumn;
     using MainFrame::m_triggers;

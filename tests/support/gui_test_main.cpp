@@ -2,6 +2,8 @@
 // display, with every wx assertion and every unexpected modal dialog turned
 // into a test failure instead of a box that nobody will ever click.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -45,6 +47,27 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// A data folder of the run's own, set as XDG_DATA_HOME while it lives.
+struct DataHome {
+    char path[40] = "/tmp/tavlin-gui-test-data-XXXXXX";
+    bool made = false;
+
+    DataHome()
+    {
+        made = mkdtemp(path) != nullptr;
+        if (made)
+            setenv("XDG_DATA_HOME", path, 1);
+        else
+            std::perror("mkdtemp");
+    }
+    ~DataHome()
+    {
+        std::error_code ignored;
+        if (made)
+            std::filesystem::remove_all(path, ignored);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -53,6 +76,13 @@ int main(int argc, char** argv)
     // Listing the tests (ctest does it at build time) needs no display.
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+
+    // Files opened and saved are also given to the desktop's list of recent
+    // files, under XDG_DATA_HOME: the tests keep theirs in a folder of the
+    // run's own.
+    DataHome dataHome;
+    if (!dataHome.made)
+        return 2;
 
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {

@@ -1,0 +1,48 @@
+// The undo history of a program: the program as it was after each of the
+// last changes, which of them is shown, and which one is saved in the file.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+#include "program/program.h"
+
+class ProgramHistory {
+public:
+    static constexpr size_t kDefaultSteps = 100;
+
+    // Holds the program as it is now, saved, with nothing to undo or redo.
+    explicit ProgramHistory(size_t maxSteps = kDefaultSteps);
+
+    // Forgets every step: the program as it is now is the only one, and the
+    // saved one when `saved`.
+    void Reset(const Program& current, bool saved);
+
+    // Takes the program after a change as a new step, which drops the steps
+    // Redo could have brought back and, beyond the bound, the oldest one.
+    // A program equal to the current one is no change; returns whether a
+    // step was taken.
+    bool Record(const Program& changed);
+
+    // The current program is the one in the file.
+    void MarkSaved();
+    bool IsAtSavedPoint() const { return m_saved == m_current; }
+
+    bool CanUndo() const { return m_current > 0; }
+    bool CanRedo() const { return m_current + 1 < m_programs.size(); }
+    // Each steps once and returns the program to show; only called when
+    // CanUndo or CanRedo holds.
+    const Program& Undo();
+    const Program& Redo();
+
+    const Program& Current() const { return m_programs[m_current]; }
+
+private:
+    size_t m_maxSteps;
+    // One more program than steps: the first is the one before them all.
+    std::deque<Program> m_programs;
+    size_t m_current = 0;
+    // Empty when the saved program is no longer in the history.
+    std::optional<size_t> m_saved;
+};

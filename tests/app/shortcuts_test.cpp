@@ -1,0 +1,193 @@
+// The menu shortcuts, typed on the keyboard of the X server through the
+// toolkit's UI simulator, in a real main window.
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+
+#include "editor/interval.h"
+#include "editor/trigger_dialog.h"
+#include "editor/trigger_rtc.h"
+#include "file/path_prompt.h"
+#include "file/program_file_writer.h"
+#include "tests/support/gui_test.h"
+
+namespace {
+
+const Program kSample = {
+    {3'600'000, 0xFE, {{true, 60'000}}},
+    {7'200'000, 0x3E, {{false, 30'000}, {true, 90'000}}},
+};
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+class ShortcutsTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        m_previousAsker = ReplaceProgramPathAsker([this](wxWindow*, const wxString& message,
+                                                         long) {
+            questions.push_back(message);
+            if (answers.empty())
+                return wxString();
+            const wxString answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        // Keys go to the window that has the keyboard focus of the X server.
+        frame->Raise();
+        frame->SetFocus();
+        MoveFocusTo(frame->m_programButton);
+    }
+
+    void TearDown() override
+    {
+        ReplaceProgramPathAsker(m_previousAsker);
+        MainFrameTest::TearDown();
+    }
+
+    // Types the key with Ctrl (and Shift) and lets the command run.
+    void Type(int key, bool shift = false)
+    {
+        wxUIActionSimulator keyboard;
+        keyboard.Char(key, shift ? wxMOD_CONTROL | wxMOD_SHIFT : wxMOD_CONTROL);
+        Yield();
+    }
+
+    std::deque<wxString> answers;
+    std::vector<wxString> questions;
+
+private:
+    ProgramPathAsker m_previousAsker;
+};
+
+bool FrameIsAlive(wxWindow* frame)
+{
+    return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) !=
+           wxTopLevelWindows.end();
+}
+
+}  // namespace
+
+TEST_F(ShortcutsTest, CtrlOOpensAFile)
+{
+    const std::string path = ScratchPath("week.tvl");
+    std::ofstream(path, std::ios::binary) << FormatProgramFile(kSample);
+    answers = {path};
+    Type('O');
+    EXPECT_TRUE(WaitFor([this] { return !questions.empty(); }));
+    EXPECT_EQ(questions, std::vector<wxString>{"Please select file to open"});
+    EXPECT_EQ(frame->GetProgram(), kSample);
+}
+
+TEST_F(ShortcutsTest, CtrlSSavesAndCtrlShiftSSavesAs)
+{
+    frame->Compose(kSample);
+    const std::string first = ScratchPath("first.tvl");
+    answers = {first};
+    Type('S');
+    ASSERT_TRUE(WaitFor([this] { return !frame->m_modified; }));
+    EXPECT_EQ(ReadBytes(first), FormatProgramFile(kSample));
+
+    // A second Ctrl+S saves without asking.
+    Click(frame->m_triggers.front()->m_intervals.front()->m_stateButton);
+    Type('S');
+    ASSERT_TRUE(WaitFor([this] { return !frame->m_modified; }));
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(ReadBytes(first), FormatProgramFile(frame->GetProgram()));
+
+    const std::string second = ScratchPath("second.tvl");
+    answers = {second};
+    Type('S', true);
+    ASSERT_TRUE(WaitFor([this] { return questions.size() == 2; }));
+    EXPECT_EQ(questions.back(), "Please select save file name");
+    EXPECT_EQ(ReadBytes(second), FormatProgramFile(frame->GetProgram()));
+}
+
+TEST_F(ShortcutsTest, CtrlZUndoesAndCtrlShiftZRedoes)
+{
+    frame->Compose(kSample);
+    frame->SetModified(false);
+    Click(frame->m_triggers.front()->m_intervals.front()->m_stateButton);
+    const Program switched = frame->GetProgram();
+    Type('Z');
+    EXPECT_TRUE(WaitFor([this] { return frame->GetProgram() == kSample; }));
+    EXPECT_FALSE(frame->m_modified);
+    Type('Z', true);
+    EXPECT_TRUE(WaitFor([&] { return frame->GetProgram() == switched; }));
+    EXPECT_TRUE(frame->m_modified);
+}
+
+TEST_F(ShortcutsTest, CtrlTInsertsAClockTrigger)
+{
+    bool asked = false;
+    wxTEST_DIALOG(
+        {
+            Type('T');
+            WaitFor([&] { return asked; });
+        },
+        ExpectDialog<TriggerDialog>([&](TriggerDialog&) {
+            asked = true;
+            return wxID_OK;
+        }));
+    EXPECT_EQ(frame->GetProgram(), (Program{{0, 0xFE, {}}}));
+}
+
+TEST_F(ShortcutsTest, CtrlQGoesThroughTheCloseCheck)
+{
+    frame->Compose(kSample);
+    bool asked = false;
+    wxTEST_DIALOG(
+        {
+            Type('Q');
+            WaitFor([&] { return asked; });
+        },
+        ExpectDialog<wxMessageDialog>([&](wxMessageDialog& box) {
+            asked = true;
+            EXPECT_EQ(box.GetMessage(), "Would you like to save this program?");
+            return wxID_CANCEL;
+        }));
+    Yield();
+    EXPECT_TRUE(FrameIsAlive(frame));
+
+    frame->SetModified(false);
+    Type('Q');
+    EXPECT_TRUE(WaitFor([this] { return !FrameIsAlive(frame); }));
+}
+
+TEST_F(ShortcutsTest, ShortcutsReachTheMenusFromATimeText)
+{
+    frame->Compose(kSample);
+    frame->SetModified(false);
+    Click(frame->m_triggers.back()->m_intervals.front()->m_stateButton);
+    MoveFocusTo(frame->m_triggers.front()->m_timeText);
+    Type('Z');
+    EXPECT_TRUE(WaitFor([this] { return frame->GetProgram() == kSample; }));
+}
+
+// The time typed into the text that still has the focus is saved with it.
+TEST_F(ShortcutsTest, CtrlSSavesATextStillBeingEdited)
+{
+    frame->Compose(kSample);
+    const std::string path = ScratchPath("week.tvl");
+    answers = {path};
+    MoveFocusTo(frame->m_triggers.front()->m_timeText);
+    frame->m_triggers.front()->m_timeText->ChangeValue("0:30:00");
+    Type('S');
+    ASSERT_TRUE(WaitFor([this] { return !frame->m_modified; }));
+    Program expected = kSample;
+    expected[0].startMs = 1'800'000;
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(expected));
+}

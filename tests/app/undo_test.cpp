@@ -1,0 +1,277 @@
+// Edit > Undo and Redo in a real main window: every kind of edit undone and
+// redone, the "*" at the saved point, the redo steps a new change drops, Open
+// and the bound of the history.
+#include <fstream>
+#include <functional>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include "editor/interval.h"
+#include "editor/trigger_dialog.h"
+#include "editor/trigger_rtc.h"
+#include "file/path_prompt.h"
+#include "file/program_file_writer.h"
+#include "tests/support/gui_test.h"
+
+namespace {
+
+const char kPlainTitle[] = "Tavlin - Programmer Timer v2";
+const char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
+
+// Two triggers, the second with two intervals.
+const Program kStart = {
+    {3'600'000, 0xFE, {{true, 60'000}}},
+    {7'200'000, 0x3E, {{false, 30'000}, {true, 90'000}}},
+};
+
+class UndoTest : public MainFrameTest {
+protected:
+    // The program as if just opened: saved, with nothing before it to undo.
+    void StartWith(const Program& program)
+    {
+        frame->Compose(program);
+        frame->SetModified(false);
+    }
+
+    TriggerRTC* TriggerAt(size_t index) const { return frame->m_triggers.at(index); }
+    Interval* RowAt(size_t trigger, size_t row) const
+    {
+        return TriggerAt(trigger)->m_intervals.at(row);
+    }
+
+    void TypeAndLeave(wxTextCtrl* text, const wxString& typed)
+    {
+        MoveFocusTo(text);
+        text->ChangeValue(typed);
+        MoveFocusTo(frame->m_programButton);
+    }
+
+    void ClickDay(TriggerRTC* trigger, size_t day)
+    {
+        wxCheckBox* check = trigger->m_dayChecks[day];
+        check->SetValue(!check->GetValue());
+        wxCommandEvent click(wxEVT_CHECKBOX, check->GetId());
+        click.SetEventObject(check);
+        click.SetInt(check->GetValue());
+        check->GetEventHandler()->ProcessEvent(click);
+    }
+
+    void Undo()
+    {
+        frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+        Yield();
+    }
+    void Redo()
+    {
+        frame->SelectMenu("&Edit", "&Redo\tCtrl+Shift+Z");
+        Yield();
+    }
+
+    bool UndoEnabled() const { return frame->m_editMenu->FindItemByPosition(0)->IsEnabled(); }
+    bool RedoEnabled() const { return frame->m_editMenu->FindItemByPosition(1)->IsEnabled(); }
+
+    // What the window shows besides the program: the title and the gauge.
+    void ExpectShown(const Program& program, bool modified, const std::string& what)
+    {
+        EXPECT_EQ(frame->GetProgram(), program) << what;
+        EXPECT_EQ(frame->m_modified, modified) << what;
+        EXPECT_EQ(frame->GetTitle(), modified ? kModifiedTitle : kPlainTitle) << what;
+        const int expectedGauge =
+            program.empty() ? 0 : static_cast<int>(7 + 4 * program.size() + [&] {
+                size_t rows = 0;
+                for (const ProgramTrigger& trigger : program)
+                    rows += trigger.intervals.size();
+                return 2 * rows;
+            }());
+        EXPECT_EQ(frame->m_memoryGauge->GetValue(), expectedGauge) << what;
+        // The panels show their values, not only hold them.
+        for (size_t t = 0; t < program.size() && t < frame->m_triggers.size(); ++t) {
+            TriggerRTC* panel = TriggerAt(t);
+            EXPECT_EQ(panel->m_timeText->GetValue().utf8_string(), panel->m_time.Format()) << what;
+            for (Interval* row : panel->m_intervals)
+                EXPECT_EQ(row->m_stateButton->GetLabel(), row->m_state ? "ON" : "OFF") << what;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(UndoTest, EveryKindOfEditIsOneStepUndoneAndRedone)
+{
+    struct Case {
+        const char* name;
+        Program start;
+        std::function<void()> edit;
+        Program after;
+        bool modifiedAfter;
+        // Removing the last trigger leaves nothing to save: the empty
+        // program becomes the saved one, and the undone one is not.
+        bool modifiedUndone = false;
+    };
+    const std::vector<Case> cases = {
+        {"trigger inserted, with clicks in the dialog",
+         kStart,
+         [this] {
+             wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger\tCtrl+T"),
+                           ExpectDialog<TriggerDialog>([this](TriggerDialog& dialog) {
+                               dialog.Show();
+                               ClickDay(dialog.m_trigger, 1);
+                               ClickDay(dialog.m_trigger, 2);
+                               TypeAndLeave(dialog.m_trigger->m_timeText, "1:30:00");
+                               dialog.Hide();
+                               return wxID_OK;
+                           }));
+         },
+         {{3'600'000, 0xFE, {{true, 60'000}}},
+          {5'400'000, 0xF2, {}},
+          {7'200'000, 0x3E, {{false, 30'000}, {true, 90'000}}}},
+         true},
+        {"trigger deleted", kStart, [this] { Click(TriggerAt(0)->m_deleteButton); },
+         {kStart[1]}, true},
+        {"last trigger deleted", {kStart[0]}, [this] { Click(TriggerAt(0)->m_deleteButton); },
+         {}, false, true},
+        {"interval deleted", kStart, [this] { Click(RowAt(1, 0)->m_deleteButton); },
+         {kStart[0], {7'200'000, 0x3E, {{true, 90'000}}}}, true},
+        {"interval added", kStart, [this] { Click(TriggerAt(0)->m_addIntervalButton); },
+         {{3'600'000, 0xFE, {{true, 60'000}, {false, 0}}}, kStart[1]}, true},
+        {"start time that reorders", kStart,
+         [this] { TypeAndLeave(TriggerAt(1)->m_timeText, "0:30:00"); },
+         {{1'800'000, 0x3E, {{false, 30'000}, {true, 90'000}}}, kStart[0]}, true},
+        {"start time equal to another's", kStart,
+         [this] { TypeAndLeave(TriggerAt(0)->m_timeText, "2:00:00"); },
+         {{7'200'000, 0xFE, {{true, 60'000}}}, kStart[1]}, true},
+        {"length", kStart, [this] { TypeAndLeave(RowAt(1, 1)->m_durationText, "2 min"); },
+         {kStart[0], {7'200'000, 0x3E, {{false, 30'000}, {true, 120'000}}}}, true},
+        {"day ticked", kStart, [this] { ClickDay(TriggerAt(1), 6); },
+         {kStart[0], {7'200'000, 0xBE, {{false, 30'000}, {true, 90'000}}}}, true},
+        {"ON/OFF switched", kStart, [this] { Click(RowAt(1, 0)->m_stateButton); },
+         {kStart[0], {7'200'000, 0x3E, {{true, 30'000}, {true, 90'000}}}}, true},
+    };
+    for (const Case& c : cases) {
+        frame->ClearTriggers();
+        StartWith(c.start);
+        c.edit();
+        Yield();
+        ExpectShown(c.after, c.modifiedAfter, std::string(c.name) + ": edited");
+        EXPECT_TRUE(UndoEnabled()) << c.name;
+        EXPECT_FALSE(RedoEnabled()) << c.name;
+
+        Undo();
+        ExpectShown(c.start, c.modifiedUndone, std::string(c.name) + ": undone");
+        EXPECT_TRUE(RedoEnabled()) << c.name;
+
+        Redo();
+        ExpectShown(c.after, c.modifiedAfter, std::string(c.name) + ": redone");
+        EXPECT_FALSE(RedoEnabled()) << c.name;
+    }
+}
+
+TEST_F(UndoTest, NothingToUndoAtStartAndTheItemsAreGreyed)
+{
+    EXPECT_FALSE(UndoEnabled());
+    EXPECT_FALSE(RedoEnabled());
+    Undo();
+    Redo();
+    ExpectShown({}, false, "start");
+}
+
+TEST_F(UndoTest, UndoAndRedoSetTheStarAwayFromTheSavedPoint)
+{
+    const std::string path = ScratchPath("week.tvl");
+    const ProgramPathAsker previous =
+        ReplaceProgramPathAsker([&](wxWindow*, const wxString&, long) { return wxString(path); });
+    StartWith(kStart);
+    Click(RowAt(0, 0)->m_stateButton);
+    const Program saved = frame->GetProgram();
+    frame->SelectMenu("&File", "&Save\tCtrl+S");
+    ReplaceProgramPathAsker(previous);
+    ExpectShown(saved, false, "saved");
+    Click(RowAt(1, 1)->m_stateButton);
+    const Program afterSave = frame->GetProgram();
+
+    Undo();
+    ExpectShown(saved, false, "undone to the saved program");
+    Undo();
+    ExpectShown(kStart, true, "undone past it");
+    Redo();
+    ExpectShown(saved, false, "redone to it");
+    Redo();
+    ExpectShown(afterSave, true, "redone past it");
+}
+
+TEST_F(UndoTest, AChangeAfterUndoDropsTheRedoSteps)
+{
+    StartWith(kStart);
+    Click(RowAt(0, 0)->m_stateButton);
+    Click(RowAt(1, 0)->m_stateButton);
+    Undo();
+    Undo();
+    ASSERT_TRUE(RedoEnabled());
+    Click(TriggerAt(0)->m_addIntervalButton);
+    const Program changed = frame->GetProgram();
+    EXPECT_FALSE(RedoEnabled());
+    Redo();
+    ExpectShown(changed, true, "redo after a change");
+    Undo();
+    ExpectShown(kStart, false, "the change undone");
+}
+
+TEST_F(UndoTest, OpenClearsTheHistory)
+{
+    const std::string path = ScratchPath("week.tvl");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << FormatProgramFile({kStart[1]});
+    }
+    StartWith(kStart);
+    Click(RowAt(0, 0)->m_stateButton);
+    frame->SetModified(false);
+    const ProgramPathAsker previous =
+        ReplaceProgramPathAsker([&](wxWindow*, const wxString&, long) { return wxString(path); });
+    frame->SelectMenu("&File", "&Open\tCtrl+O");
+    ReplaceProgramPathAsker(previous);
+
+    EXPECT_FALSE(UndoEnabled());
+    EXPECT_FALSE(RedoEnabled());
+    Undo();
+    ExpectShown({kStart[1]}, false, "undo after open");
+}
+
+TEST_F(UndoTest, TheHistoryHoldsTheLastHundredSteps)
+{
+    StartWith(kStart);
+    for (int i = 0; i < 120; ++i)
+        Click(RowAt(0, 0)->m_stateButton);
+    int undone = 0;
+    while (UndoEnabled() && undone < 200) {
+        Undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 100);
+    // 120 switches, of which the first 20 can no longer be undone: the
+    // interval is where an even number of switches left it, and the saved
+    // program is out of reach.
+    ExpectShown(kStart, true, "oldest step");
+}
+
+// With the focus still in a text the user typed into, Undo takes the typed
+// text as the last change and undoes that.
+TEST_F(UndoTest, UndoCommitsAPendingEditAndUndoesIt)
+{
+    StartWith(kStart);
+    Click(RowAt(0, 0)->m_stateButton);
+    const Program beforeTyping = frame->GetProgram();
+    MoveFocusTo(RowAt(1, 1)->m_durationText);
+    RowAt(1, 1)->m_durationText->ChangeValue("5 min");
+
+    Undo();
+    ExpectShown(beforeTyping, true, "typed text undone");
+    Redo();
+    ExpectShown({beforeTyping[0], {7'200'000, 0x3E, {{false, 30'000}, {true, 300'000}}}}, true,
+                "typed text redone");
+}

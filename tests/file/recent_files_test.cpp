@@ -1,0 +1,167 @@
+// File > Open Recent: the last four programs opened or saved, newest first,
+// kept across a restart; choosing one is Open with that file.
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/toplevel.h>
+
+#include "editor/interval.h"
+#include "editor/trigger_rtc.h"
+#include "file/path_prompt.h"
+#include "file/program_file_writer.h"
+#include "tests/support/gui_test.h"
+
+namespace {
+
+Program ProgramAt(uint32_t hour)
+{
+    return {{hour * 3'600'000, 0xFE, {{true, 60'000}}}};
+}
+
+class RecentFilesTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        m_previousAsker = ReplaceProgramPathAsker([this](wxWindow*, const wxString&, long) {
+            if (answers.empty()) {
+                ADD_FAILURE() << "Unexpected file dialog";
+                return wxString();
+            }
+            const wxString answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        ReplaceProgramPathAsker(m_previousAsker);
+        EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
+        MainFrameTest::TearDown();
+    }
+
+    // Writes a program file in the scratch folder; returns its path.
+    std::string WriteProgram(const std::string& name, const Program& program)
+    {
+        const std::string path = ScratchPath(name);
+        std::ofstream(path, std::ios::binary) << FormatProgramFile(program);
+        return path;
+    }
+
+    void Open(const std::string& path)
+    {
+        answers = {path};
+        frame->SelectMenu("&File", "&Open\tCtrl+O");
+    }
+
+    std::vector<wxString> RecentLabels() const
+    {
+        std::vector<wxString> labels;
+        for (const wxMenuItem* item : frame->m_recentMenu->GetMenuItems())
+            labels.push_back(item->GetItemLabel());
+        return labels;
+    }
+
+    bool RecentEnabled() const
+    {
+        return frame->m_fileMenu->FindItemByPosition(1)->IsEnabled();
+    }
+
+    // Chooses the n-th entry (from 1) of File > Open Recent.
+    void ChooseRecent(int n)
+    {
+        wxCommandEvent event(wxEVT_MENU, wxID_FILE1 + n - 1);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+
+    void Restart()
+    {
+        frame->Close(true);
+        ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
+        frame = new MainFrameUnderTest();
+        frame->Show();
+    }
+
+    std::deque<wxString> answers;
+
+private:
+    ProgramPathAsker m_previousAsker;
+};
+
+}  // namespace
+
+TEST_F(RecentFilesTest, ListsTheLastFourOpenedOrSavedNewestFirst)
+{
+    EXPECT_TRUE(RecentLabels().empty());
+    EXPECT_FALSE(RecentEnabled());
+
+    Open(WriteProgram("monday.tvl", ProgramAt(1)));
+    Open(WriteProgram("tuesday.tvl", ProgramAt(2)));
+    frame->Compose(ProgramAt(3));
+    answers = {ScratchPath("saved as.tvl")};
+    frame->SelectMenu("&File", "Save &As\tCtrl+Shift+S");
+    Open(WriteProgram("thursday.tvl", ProgramAt(4)));
+    EXPECT_TRUE(RecentEnabled());
+    EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 thursday.tvl", "&2 saved as.tvl",
+                                                     "&3 tuesday.tvl", "&4 monday.tvl"}));
+
+    // A fifth pushes out the oldest; one opened again moves to the top.
+    Open(WriteProgram("friday.tvl", ProgramAt(5)));
+    Open(ScratchPath("tuesday.tvl"));
+    EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 tuesday.tvl", "&2 friday.tvl",
+                                                     "&3 thursday.tvl", "&4 saved as.tvl"}));
+}
+
+TEST_F(RecentFilesTest, TheListIsKeptAcrossARestart)
+{
+    Open(WriteProgram("monday.tvl", ProgramAt(1)));
+    Open(WriteProgram("tuesday.tvl", ProgramAt(2)));
+    Restart();
+    EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 tuesday.tvl", "&2 monday.tvl"}));
+    EXPECT_TRUE(RecentEnabled());
+
+    ChooseRecent(2);
+    EXPECT_EQ(frame->GetProgram(), ProgramAt(1));
+    EXPECT_EQ(frame->m_fileName, ScratchPath("monday.tvl"));
+}
+
+TEST_F(RecentFilesTest, ChoosingOneIsOpenWithThatFileAfterTheSaveQuestion)
+{
+    Open(WriteProgram("monday.tvl", ProgramAt(1)));
+    Open(WriteProgram("tuesday.tvl", ProgramAt(2)));
+    Click(frame->m_triggers.front()->m_intervals.front()->m_stateButton);
+    const Program unsaved = frame->GetProgram();
+
+    wxTEST_DIALOG(ChooseRecent(2), ExpectMessage("Would you like to save this program?",
+                                                 "Tavlin - Save program?", 0, wxID_CANCEL));
+    EXPECT_EQ(frame->GetProgram(), unsaved);
+    EXPECT_TRUE(frame->m_modified);
+
+    wxTEST_DIALOG(ChooseRecent(2), ExpectMessage("Would you like to save this program?",
+                                                 "Tavlin - Save program?", 0, wxID_NO));
+    EXPECT_EQ(frame->GetProgram(), ProgramAt(1));
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 monday.tvl", "&2 tuesday.tvl"}));
+}
+
+TEST_F(RecentFilesTest, AFileThatNoLongerOpensIsDroppedAfterTheError)
+{
+    const std::string gone = WriteProgram("gone.tvl", ProgramAt(1));
+    Open(gone);
+    Open(WriteProgram("kept.tvl", ProgramAt(2)));
+    std::filesystem::remove(gone);
+
+    wxTEST_DIALOG(ChooseRecent(2),
+                  ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
+                                "Tavlin - Open error", wxICON_HAND));
+    EXPECT_TRUE(frame->GetProgram().empty());
+    EXPECT_EQ(RecentLabels(), std::vector<wxString>{"&1 kept.tvl"});
+    Restart();
+    EXPECT_EQ(RecentLabels(), std::vector<wxString>{"&1 kept.tvl"});
+}
