@@ -1,8 +1,8 @@
 // Entry point of the editor.
 #include "app/app.h"
 
+#include "app/display_backend.h"
 #include "app/main_frame.h"
-#include "programmer/screen_programmer.h"
 
 wxIMPLEMENT_APP(App);
 

@@ -9,6 +9,7 @@
 
 #include <wx/frame.h>
 
+#include "editor/trigger_column_host.h"
 #include "program/program.h"
 
 class TriggerRTC;
@@ -20,7 +21,7 @@ class wxMenuBar;
 class wxScrolledWindow;
 class wxStaticText;
 
-class MainFrame : public wxFrame {
+class MainFrame : public wxFrame, public TriggerColumnHost {
 public:
     static const char kTitle[];
 
@@ -28,15 +29,15 @@ public:
     ~MainFrame() override;
 
     // Every change of the program comes through here: title and gauge follow.
-    void SetModified(bool modified);
+    void SetModified(bool modified) override;
     bool IsModified() const { return m_modified; }
 
     void LoadGeometry();
     void SaveGeometry();
 
     // The trigger column.
-    void SortTriggers();
-    void RemoveTrigger(TriggerRTC* trigger);
+    void SortTriggers() override;
+    void RemoveTrigger(TriggerRTC* trigger) override;
     void ClearTriggers();
     TriggerRTC* AppendTrigger(uint32_t timeOfDay, uint8_t days);
 

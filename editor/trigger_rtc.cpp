@@ -13,10 +13,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/main_frame.h"
 #include "editor/icon_button.h"
 #include "editor/icons.h"
 #include "editor/interval.h"
+#include "editor/trigger_column_host.h"
 
 namespace {
 
@@ -153,15 +153,15 @@ void TriggerRTC::RemoveInterval(Interval* interval)
 
 void TriggerRTC::SetModified(bool modified)
 {
-    if (MainFrame* frame = GetMainFrame())
-        frame->SetModified(modified);
+    if (TriggerColumnHost* host = GetColumnHost())
+        host->SetModified(modified);
 }
 
 void TriggerRTC::OnDeleteTrigger(wxCommandEvent&)
 {
     SetModified(true);
-    if (MainFrame* frame = GetMainFrame())
-        frame->RemoveTrigger(this);
+    if (TriggerColumnHost* host = GetColumnHost())
+        host->RemoveTrigger(this);
 }
 
 void TriggerRTC::OnDayClicked(wxCommandEvent&)
@@ -174,8 +174,8 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
     // The toolkit needs the focus change itself to go on.
     event.Skip();
     if (m_time.Parse(m_timeText->GetValue().utf8_str())) {
-        if (MainFrame* frame = GetMainFrame())
-            frame->SortTriggers();
+        if (TriggerColumnHost* host = GetColumnHost())
+            host->SortTriggers();
         SetModified(true);
     } else {
         wxMessageDialog box(this, "Invalid time", "Tavlin - Invalid time", wxOK | wxICON_ERROR);
@@ -191,10 +191,10 @@ void TriggerRTC::OnAddInterval(wxCommandEvent&)
     SetModified(true);
 }
 
-MainFrame* TriggerRTC::GetMainFrame() const
+TriggerColumnHost* TriggerRTC::GetColumnHost() const
 {
     wxWindow* parent = GetParent();
-    return parent ? dynamic_cast<MainFrame*>(parent->GetParent()) : nullptr;
+    return parent ? dynamic_cast<TriggerColumnHost*>(parent->GetParent()) : nullptr;
 }
 
 Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)

@@ -11,7 +11,7 @@
 #include "timevalue/time_rtc.h"
 
 class Interval;
-class MainFrame;
+class TriggerColumnHost;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxCheckBox;
@@ -36,7 +36,7 @@ public:
     void AddInterval(bool state, uint32_t duration);
     void RemoveInterval(Interval* interval);
 
-    // Reports an edit to the main window.
+    // Reports an edit to the window whose column holds the panel.
     void SetModified(bool modified);
 
     virtual void OnDeleteTrigger(wxCommandEvent& event);
@@ -60,8 +60,8 @@ public:
 
 private:
     // The panel's parent is the trigger column or the insert-trigger dialog;
-    // the main window is the parent of either.
-    MainFrame* GetMainFrame() const;
+    // the window that holds the column is the parent of either.
+    TriggerColumnHost* GetColumnHost() const;
     Interval* AppendIntervalRow(bool state, uint32_t duration);
     void LayoutWithColumn();
     void KeepMinSize();
