@@ -8,11 +8,12 @@
 // it rejects an over-long line instead of taking the file as ending there.
 #include "file/program_file_reader.h"
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <utility>
+
+#include "text/classic_text.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ constexpr std::string_view kIntervalPattern = "\t\t<Interval state=\"%hu\" ms=\"
 // The end tags, unlike the other lines, are compared as whole lines.
 constexpr std::string_view kFooter = "</TavlinTimer>";
 constexpr std::string_view kTriggerEnd = "\t</Trigger>";
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 enum class LineResult { kLine, kEndOfFile, kTooLong };
 
@@ -74,20 +70,17 @@ private:
 // above `max` instead of wrapping it. "-0" is 0.
 bool ScanNumber(std::string_view line, std::size_t& pos, uint32_t max, uint32_t& value)
 {
-    while (pos < line.size() && IsSpace(line[pos])) {
-        ++pos;
-    }
+    pos += CountLeadingSpace(line.substr(pos));
     bool negative = false;
     if (pos < line.size() && (line[pos] == '+' || line[pos] == '-')) {
         negative = line[pos] == '-';
         ++pos;
     }
-    const char* first = line.data() + pos;
-    auto [end, error] = std::from_chars(first, line.data() + line.size(), value);
-    if (error != std::errc() || value > max || (negative && value != 0)) {
+    const std::size_t digits = CountLeadingDigits(line.substr(pos));
+    if (!ReadUint32(line.substr(pos, digits), value) || value > max || (negative && value != 0)) {
         return false;
     }
-    pos += static_cast<std::size_t>(end - first);
+    pos += digits;
     return true;
 }
 
@@ -101,10 +94,8 @@ std::size_t ScanLine(std::string_view line, std::string_view pattern, uint32_t (
     std::size_t p = 0;
     while (p < pattern.size()) {
         char c = pattern[p];
-        if (IsSpace(c)) {
-            while (pos < line.size() && IsSpace(line[pos])) {
-                ++pos;
-            }
+        if (IsClassicSpace(c)) {
+            pos += CountLeadingSpace(line.substr(pos));
             ++p;
         } else if (c == '%') {
             bool half = pattern.compare(p, 3, "%hu") == 0;
