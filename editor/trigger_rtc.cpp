@@ -57,7 +57,8 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
     for (size_t day = 0; day < 7; ++day) {
         m_dayLetters[day] = new wxStaticText(this, wxID_ANY, kDayLetters[day]);
-        // Tuesday's letter stands apart from its neighbours, as it always has.
+        // Tuesday's letter, like the blank header, has a border of its own and
+        // is not centred: the timer's users know the panel by this shape.
         if (day == 2)
             grid->Add(m_dayLetters[day], 0, wxALL, 5);
         else
@@ -223,8 +224,8 @@ void TriggerRTC::LayoutWithColumn()
 void TriggerRTC::KeepMinSize()
 {
     // The column asks every panel for its size at each layout; a panel that
-    // knows its own saves measuring all its controls again, which made every
-    // edit of a long program slow.
+    // knows its own spares measuring all its controls again, which would make
+    // each edit of a long program cost time in proportion to its length.
     SetMinSize(m_mainSizer->GetMinSize());
 }
 

@@ -2,9 +2,9 @@
 //
 // The reader is a line matcher, not an XML parser: each line is matched
 // against a fixed pattern with the matching rules of C's scanf, because files
-// written or edited by hand for earlier versions of the editor rely on how
-// loosely those rules match (missing or extra white space, signs, trailing
-// text). Unlike scanf it never cuts or wraps a number that does not fit, and
+// edited by hand rely on how loosely those rules match (missing or extra white
+// space, signs, trailing text), and every such file that opens must go on
+// opening. Unlike scanf it never cuts or wraps a number that does not fit, and
 // it rejects an over-long line instead of taking the file as ending there.
 #include "file/program_file_reader.h"
 
