@@ -53,7 +53,8 @@ void MainFrame::LoadGeometry()
     if (!store->Read("Width", &width) || !store->Read("Height", &height) ||
         !store->Read("PosX", &x) || !store->Read("PosY", &y))
         return;
-    const wxRect stored(x, y, width, height);
+    const wxRect stored(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                        static_cast<int>(height));
     if (IsReachable(stored))
         SetSize(stored.x, stored.y, stored.width, stored.height, wxSIZE_AUTO);
 }

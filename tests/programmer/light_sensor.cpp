@@ -129,7 +129,7 @@ std::optional<std::vector<uint8_t>> DecodeBytes(const std::vector<SensedSwap>& s
             if (swaps[swap].inverted != expected)
                 return std::nullopt;
         }
-        for (int bit = 0; bit < 8; ++bit) {
+        for (unsigned bit = 0; bit < 8; ++bit) {
             const double ms = Milliseconds(swaps[first + bit + 2].when - swaps[first + bit + 1].when);
             if (ms > kOneThresholdMs)
                 byte |= static_cast<uint8_t>(1u << bit);

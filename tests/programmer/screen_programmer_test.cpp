@@ -111,14 +111,14 @@ TEST_F(ScreenProgrammerPanelTest, DrawsTwoHalvesWithAnUnpaintedDividerInEitherPh
         ASSERT_EQ(row.size(), 300u);
         // Columns 0 and 146 carry the rectangle's outline, 153 the other's;
         // the right rectangle runs past the edge, so 299 is its inside.
-        for (int x = 0; x <= 146; ++x)
+        for (size_t x = 0; x <= 146; ++x)
             EXPECT_NE(row[x], unpainted) << "inverted " << c.inverted << ", column " << x;
-        for (int x = 1; x <= 145; ++x)
+        for (size_t x = 1; x <= 145; ++x)
             EXPECT_EQ(row[x], c.left) << "inverted " << c.inverted << ", column " << x;
-        for (int x = 147; x <= 152; ++x)
+        for (size_t x = 147; x <= 152; ++x)
             EXPECT_EQ(row[x], unpainted) << "inverted " << c.inverted << ", column " << x;
         EXPECT_NE(row[153], unpainted) << "inverted " << c.inverted;
-        for (int x = 154; x < 300; ++x)
+        for (size_t x = 154; x < 300; ++x)
             EXPECT_EQ(row[x], c.right) << "inverted " << c.inverted << ", column " << x;
     }
 }

@@ -197,7 +197,7 @@ TEST(TimeIntervalAmounts, AreScaledExactlyAndTruncated)
     int failures = 0;
     for (int i = 0; i < 200000 && failures < 10; ++i) {
         const int length = 1 + static_cast<int>(random() % 12);
-        const int decimals = static_cast<int>(random() % (length + 1));
+        const int decimals = static_cast<int>(random() % static_cast<unsigned>(length + 1));
         const int exponent = static_cast<int>(random() % 22) - 15;
         const UnitWord& unit = units[random() % 4];
 
@@ -208,9 +208,9 @@ TEST(TimeIntervalAmounts, AreScaledExactlyAndTruncated)
             digits += static_cast<char>('0' + digit);
             mantissa = mantissa * 10 + static_cast<unsigned>(digit);
         }
-        std::string text = digits.substr(0, length - decimals);
+        std::string text = digits.substr(0, static_cast<size_t>(length - decimals));
         if (decimals > 0)
-            text += "." + digits.substr(length - decimals);
+            text += "." + digits.substr(static_cast<size_t>(length - decimals));
         if (exponent != 0)
             text += "e" + std::to_string(exponent);
         text += std::string(" ") + unit.word;
