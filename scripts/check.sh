@@ -17,7 +17,7 @@ fi
 
 mkdir -p build
 echo "=== Building normal"
-cmake -S . -B build/normal -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build/normal -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_WERROR=ON \
     >build/normal.log 2>&1 &&
     cmake --build build/normal -j "$jobs" >>build/normal.log 2>&1 ||
     { cat build/normal.log; echo "FAILED: normal (build)"; exit 1; }

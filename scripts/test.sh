@@ -27,7 +27,7 @@ failed=()
 build() {
     local name=$1 target=$2; shift 2
     echo "=== Building $name"
-    cmake -S . -B "build/$name" -DCMAKE_CXX_COMPILER=clang++ "$@" >"build/$name.log" 2>&1 &&
+    cmake -S . -B "build/$name" -DCMAKE_CXX_COMPILER=clang++ -DTAVLIN_WERROR=ON "$@" >"build/$name.log" 2>&1 &&
         cmake --build "build/$name" -j "$jobs" ${target:+--target "$target"} >>"build/$name.log" 2>&1 ||
         { cat "build/$name.log"; return 1; }
 }
