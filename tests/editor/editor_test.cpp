@@ -344,7 +344,6 @@ TEST_F(EditorTest, InsertOkAddsTheDialogsDaysAndTimeInOrder)
             Insert(start);
         wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
                       ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
-                          dialog.Show();
                           TriggerRTC* panel = dialog.m_trigger;
                           for (size_t day : c.untickedDays) {
                               wxCheckBox* box = panel->m_dayChecks[day];
@@ -353,10 +352,12 @@ TEST_F(EditorTest, InsertOkAddsTheDialogsDaysAndTimeInOrder)
                               click.SetEventObject(box);
                               box->GetEventHandler()->ProcessEvent(click);
                           }
-                          MoveFocusTo(panel->m_timeText);
+                          // The text is left as focus leaves it; real focus
+                          // changes are the other tests' subject.
                           panel->m_timeText->ChangeValue(c.typedTime);
-                          MoveFocusTo(dialog.m_okButton);
-                          dialog.Hide();
+                          wxFocusEvent left(wxEVT_KILL_FOCUS, panel->m_timeText->GetId());
+                          left.SetEventObject(panel->m_timeText);
+                          panel->m_timeText->GetEventHandler()->ProcessEvent(left);
                           return wxID_OK;
                       }));
         ASSERT_EQ(frame->m_triggers.size(), c.existing.size() + 1) << c.name;
