@@ -1,8 +1,8 @@
 // The application object.
 #include "app/app.h"
 
+#include "app/display_backend.h"
 #include "app/main_frame.h"
-#include "programmer/screen_programmer.h"
 
 // The toolkit creates the App itself, inside wxEntry: started that way, it
 // reports a missing display on standard error instead of in a message box

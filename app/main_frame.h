@@ -11,6 +11,7 @@
 
 #include <wx/frame.h>
 
+#include "editor/trigger_column_host.h"
 #include "program/program.h"
 #include "program/program_history.h"
 
@@ -24,7 +25,7 @@ class wxMenuBar;
 class wxScrolledWindow;
 class wxStaticText;
 
-class MainFrame : public wxFrame {
+class MainFrame : public wxFrame, public TriggerColumnHost {
 public:
     static const char kTitle[];
 
@@ -34,7 +35,7 @@ public:
     // Every change of the program comes through here: title and gauge
     // follow, and a changed program is one step of the undo history;
     // clearing the flag makes the program as it is the saved one.
-    void SetModified(bool modified);
+    void SetModified(bool modified) override;
     bool IsModified() const { return m_modified; }
     // Reads a focused trigger time or duration text whose typed value is not read yet, as
     // its focus loss would; a keyboard shortcut or the close box never takes the focus away.
@@ -44,8 +45,8 @@ public:
     void SaveGeometry();
 
     // The trigger column.
-    void SortTriggers();
-    void RemoveTrigger(TriggerRTC* trigger);
+    void SortTriggers() override;
+    void RemoveTrigger(TriggerRTC* trigger) override;
     void ClearTriggers();
     TriggerRTC* AppendTrigger(uint32_t timeOfDay, uint8_t days);
 

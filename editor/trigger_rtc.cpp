@@ -13,11 +13,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/main_frame.h"
 #include "editor/control_description.h"
 #include "editor/icon_button.h"
 #include "editor/icons.h"
 #include "editor/interval.h"
+#include "editor/trigger_column_host.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
     for (size_t day = 0; day < 7; ++day) {
         m_dayLetters[day] = new wxStaticText(this, wxID_ANY, kDayLetters[day]);
-        // Tuesday's letter stands apart from its neighbours, as it always has.
+        // Tuesday's letter, like the blank header, has a border of its own and
+        // is not centred: the timer's users know the panel by this shape.
         if (day == 2)
             grid->Add(m_dayLetters[day], 0, wxALL, 5);
         else
@@ -184,15 +185,15 @@ void TriggerRTC::RemoveInterval(Interval* interval)
 
 void TriggerRTC::SetModified(bool modified)
 {
-    if (MainFrame* frame = GetMainFrame())
-        frame->SetModified(modified);
+    if (TriggerColumnHost* host = GetColumnHost())
+        host->SetModified(modified);
 }
 
 void TriggerRTC::OnDeleteTrigger(wxCommandEvent&)
 {
     SetModified(true);
-    if (MainFrame* frame = GetMainFrame())
-        frame->RemoveTrigger(this);
+    if (TriggerColumnHost* host = GetColumnHost())
+        host->RemoveTrigger(this);
 }
 
 void TriggerRTC::OnDayClicked(wxCommandEvent&)
@@ -218,8 +219,8 @@ void TriggerRTC::ReadTimeText()
         return;
     m_readingTimeText = true;
     if (m_time.Parse(m_timeText->GetValue().utf8_str())) {
-        if (MainFrame* frame = GetMainFrame())
-            frame->SortTriggers();
+        if (TriggerColumnHost* host = GetColumnHost())
+            host->SortTriggers();
         SetModified(true);
     } else {
         wxMessageDialog box(this, "Invalid time", "Tavlin - Invalid time", wxOK | wxICON_ERROR);
@@ -236,10 +237,10 @@ void TriggerRTC::OnAddInterval(wxCommandEvent&)
     SetModified(true);
 }
 
-MainFrame* TriggerRTC::GetMainFrame() const
+TriggerColumnHost* TriggerRTC::GetColumnHost() const
 {
     wxWindow* parent = GetParent();
-    return parent ? dynamic_cast<MainFrame*>(parent->GetParent()) : nullptr;
+    return parent ? dynamic_cast<TriggerColumnHost*>(parent->GetParent()) : nullptr;
 }
 
 Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
@@ -268,8 +269,8 @@ void TriggerRTC::LayoutWithColumn()
 void TriggerRTC::KeepMinSize()
 {
     // The column asks every panel for its size at each layout; a panel that
-    // knows its own saves measuring all its controls again, which made every
-    // edit of a long program slow.
+    // knows its own spares measuring all its controls again, which would make
+    // each edit of a long program cost time in proportion to its length.
     SetMinSize(m_mainSizer->GetMinSize());
 }
 

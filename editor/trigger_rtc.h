@@ -12,7 +12,7 @@
 #include "timevalue/time_rtc.h"
 
 class Interval;
-class MainFrame;
+class TriggerColumnHost;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxCheckBox;
@@ -40,7 +40,7 @@ public:
     void SetTrigger(const ProgramTrigger& trigger);
     void RemoveInterval(Interval* interval);
 
-    // Reports an edit to the main window.
+    // Reports an edit to the window whose column holds the panel.
     void SetModified(bool modified);
 
     // True when the time text shows something other than the start time's
@@ -72,8 +72,8 @@ public:
 
 private:
     // The panel's parent is the trigger column or the insert-trigger dialog;
-    // the main window is the parent of either.
-    MainFrame* GetMainFrame() const;
+    // the window that holds the column is the parent of either.
+    TriggerColumnHost* GetColumnHost() const;
     Interval* AppendIntervalRow(bool state, uint32_t duration);
     void LayoutWithColumn();
     void KeepMinSize();

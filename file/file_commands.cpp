@@ -1,5 +1,5 @@
 // File > Open, Save and Save As, the save question on close, and reading and
-// writing the main window's program; pictures are saved the same safe way.
+// writing the main window's program.
 #include "app/main_frame.h"
 
 #include <wx/filedlg.h>
@@ -8,7 +8,6 @@
 
 #include "editor/trigger_rtc.h"
 #include "file/path_prompt.h"
-#include "file/picture_file.h"
 #include "file/program_file_reader.h"
 #include "file/program_file_writer.h"
 #include "file/safe_file_write.h"
@@ -24,11 +23,6 @@ int AskToSave(wxWindow* parent)
 }
 
 }  // namespace
-
-bool WritePictureFile(const wxString& path, const std::string& bytes)
-{
-    return WriteFileSafely(path.utf8_string(), bytes);
-}
 
 bool MainFrame::WriteProgramFile(const wxString& path)
 {

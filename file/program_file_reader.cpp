@@ -2,15 +2,14 @@
 //
 // The reader is a line matcher, not an XML parser: each line is matched
 // against a fixed pattern with the matching rules of C's scanf, because files
-// written or edited by hand for earlier versions of the editor rely on how
-// loosely those rules match (missing or extra white space, signs, trailing
-// text). Unlike scanf it never cuts or wraps a number that does not fit, and
+// edited by hand rely on how loosely those rules match (missing or extra white
+// space, signs, trailing text), and every such file that opens must go on
+// opening. Unlike scanf it never cuts or wraps a number that does not fit, and
 // it rejects an over-long line instead of taking the file as ending there.
 #include "file/program_file_reader.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +18,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "text/classic_text.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ constexpr std::string_view kIntervalPattern = "\t\t<Interval state=\"%hu\" ms=\"
 // The end tags, unlike the other lines, are compared as whole lines.
 constexpr std::string_view kFooter = "</TavlinTimer>";
 constexpr std::string_view kTriggerEnd = "\t</Trigger>";
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 enum class LineResult { kLine, kEndOfFile, kTooLong, kReadError };
 
@@ -125,20 +121,17 @@ private:
 // above `max` instead of wrapping it. "-0" is 0.
 bool ScanNumber(std::string_view line, std::size_t& pos, uint32_t max, uint32_t& value)
 {
-    while (pos < line.size() && IsSpace(line[pos])) {
-        ++pos;
-    }
+    pos += CountLeadingSpace(line.substr(pos));
     bool negative = false;
     if (pos < line.size() && (line[pos] == '+' || line[pos] == '-')) {
         negative = line[pos] == '-';
         ++pos;
     }
-    const char* first = line.data() + pos;
-    auto [end, error] = std::from_chars(first, line.data() + line.size(), value);
-    if (error != std::errc() || value > max || (negative && value != 0)) {
+    const std::size_t digits = CountLeadingDigits(line.substr(pos));
+    if (!ReadUint32(line.substr(pos, digits), value) || value > max || (negative && value != 0)) {
         return false;
     }
-    pos += static_cast<std::size_t>(end - first);
+    pos += digits;
     return true;
 }
 
@@ -152,10 +145,8 @@ std::size_t ScanLine(std::string_view line, std::string_view pattern, uint32_t (
     std::size_t p = 0;
     while (p < pattern.size()) {
         char c = pattern[p];
-        if (IsSpace(c)) {
-            while (pos < line.size() && IsSpace(line[pos])) {
-                ++pos;
-            }
+        if (IsClassicSpace(c)) {
+            pos += CountLeadingSpace(line.substr(pos));
             ++p;
         } else if (c == '%') {
             bool half = pattern.compare(p, 3, "%hu") == 0;

@@ -30,7 +30,7 @@ void AppendTrigger(const ProgramTrigger& trigger, std::vector<uint8_t>& image)
 
     // Seconds since midnight need 17 bits; the seventeenth rides in bit 0 of
     // the days byte, which no weekday uses.
-    const uint32_t seconds = trigger.startMs / 1000;
+    const uint32_t seconds = trigger.startMs / kMsPerSecond;
     image.push_back(static_cast<uint8_t>(trigger.days | ((seconds >> 16) & 0x01)));
     image.push_back(LowByte(seconds >> 8));
     image.push_back(LowByte(seconds));
@@ -38,7 +38,7 @@ void AppendTrigger(const ProgramTrigger& trigger, std::vector<uint8_t>& image)
     for (const ProgramInterval& interval : trigger.intervals) {
         // Only 15 bits of seconds: a longer duration loses its high bits but
         // never touches the state bit.
-        const uint32_t duration = interval.durationMs / 1000;
+        const uint32_t duration = interval.durationMs / kMsPerSecond;
         const uint8_t state = interval.on ? 0x80 : 0x00;
         image.push_back(static_cast<uint8_t>(state | ((duration >> 8) & 0x7F)));
         image.push_back(LowByte(duration));

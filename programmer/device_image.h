@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "program/program.h"
+#include "timevalue/clock_units.h"
 
 // The longest image the timer accepts. Images are always odd in length, so
 // the next longer one (129 bytes) is the first that does not fit.
@@ -14,11 +15,11 @@ constexpr std::size_t kDeviceMemorySize = 127;
 
 // Interval records carry whole seconds in 15 bits, so 32,767.999 s is the
 // longest duration the timer can be told.
-constexpr uint32_t kLongestIntervalMs = 32'767'999;
+constexpr uint32_t kLongestIntervalMs = 32'768 * kMsPerSecond - 1;
 
 // A start time is a time of day; the record could hold later values, but the
 // timer's clock never reaches them, so a trigger there would never fire.
-constexpr uint32_t kLatestStartMs = 86'399'999;
+constexpr uint32_t kLatestStartMs = kMsPerDay - 1;
 
 // True when the duration survives the interval record whole (to the second).
 inline bool FitsIntervalRecord(uint32_t durationMs)

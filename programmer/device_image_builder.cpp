@@ -24,5 +24,5 @@ void MainFrame::RefreshMemoryGauge()
 void MainFrame::ShowMemoryUsage(size_t imageLength)
 {
     m_memoryGauge->SetValue(
-        static_cast<int>(std::min<size_t>(imageLength, m_memoryGauge->GetRange())));
+        static_cast<int>(std::min(imageLength, static_cast<size_t>(m_memoryGauge->GetRange()))));
 }

@@ -1,10 +1,7 @@
 // The flash panel and the way its colour swaps reach the screen at once.
 #include "programmer/screen_programmer.h"
 
-#include <cstdlib>
-
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 
@@ -74,17 +71,4 @@ void ScreenProgrammer::Repaint()
     // The hold that follows is the data, so it may only begin once the X
     // server has the new colours, not while they wait in a request buffer.
     XSync(static_cast<Display*>(display.dpy), False);
-}
-
-void PreferX11Display()
-{
-    if (std::getenv("GDK_BACKEND") != nullptr)
-        return;
-    // GDK is loaded with the toolkit; looking the function up at run time
-    // spares the build GTK's development headers.
-    using SetAllowedBackends = void (*)(const char*);
-    auto setAllowedBackends =
-        reinterpret_cast<SetAllowedBackends>(dlsym(RTLD_DEFAULT, "gdk_set_allowed_backends"));
-    if (setAllowedBackends != nullptr)
-        setAllowedBackends("x11,*");
 }

@@ -27,7 +27,7 @@ failed=()
 build() {
     local name=$1 target=$2; shift 2
     echo "=== Building $name"
-    cmake -S . -B "build/$name" -DCMAKE_CXX_COMPILER=clang++ "$@" >"build/$name.log" 2>&1 &&
+    cmake -S . -B "build/$name" -DCMAKE_CXX_COMPILER=clang++ -DTAVLIN_WERROR=ON "$@" >"build/$name.log" 2>&1 &&
         cmake --build "build/$name" -j "$jobs" ${target:+--target "$target"} >>"build/$name.log" 2>&1 ||
         { cat "build/$name.log"; return 1; }
 }
@@ -38,7 +38,7 @@ check_some() {
     local name=$1 target=$2 tests=$3; shift 3
     if build "$name" "$target" "$@"; then
         echo "=== Testing $name"
-        (cd "build/$name" && "${display[@]}" ctest --output-on-failure -j "$jobs" ${tests:+-R "$tests"}) ||
+        (cd "build/$name" && "${display[@]}" ctest --output-on-failure -j "$jobs" ${tests:+-R "$tests"} ${ctest_args:-}) ||
             failed+=("$name")
     else
         failed+=("$name (build)")
@@ -55,7 +55,8 @@ check fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_FUZZ=ON
 # Only the screen programmer runs a thread of its own; its GUI tests run
 # under ThreadSanitizer.
 check_some tsan tavlin_gui_tests '^ScreenProgrammer' -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=thread
-check asan -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=address -DCMAKE_CXX_FLAGS=-O1
+# The exhaustive round trip of time values runs once, in the normal build.
+ctest_args="-LE exhaustive" check asan -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=address -DCMAKE_CXX_FLAGS=-O1
 check normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 if [[ ${#failed[@]} -gt 0 ]]; then

@@ -3,11 +3,9 @@
 
 #include <charconv>
 
-namespace {
+#include "timevalue/clock_units.h"
 
-constexpr uint32_t kMsPerHour = 3600000;
-constexpr uint32_t kMsPerMinute = 60000;
-constexpr uint32_t kMsPerSecond = 1000;
+namespace {
 
 char* WriteTwoDigits(char* text, uint32_t number)
 {

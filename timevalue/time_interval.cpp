@@ -1,14 +1,10 @@
 // Reading and writing durations.
 #include "timevalue/time_interval.h"
 
+#include "timevalue/clock_units.h"
 #include "timevalue/time_text_reader.h"
 
 namespace {
-
-constexpr uint64_t kMsPerDay = 86400000;
-constexpr uint64_t kMsPerHour = 3600000;
-constexpr uint64_t kMsPerMinute = 60000;
-constexpr uint64_t kLargestValue = UINT32_MAX;
 
 // A unit's milliseconds as coefficient × 10^shift, so that decimals are
 // scaled exactly: "2.1 min" is 126,000 ms, not the 125,999 that binary
@@ -62,8 +58,8 @@ bool ReadDayForm(TimeTextReader& reader, uint64_t& value)
         !reader.ReadSeparator() || !reader.ReadInteger(minutes) || !reader.ReadSeparator() ||
         !reader.ReadDecimal(seconds) || !reader.AtEnd())
         return false;
-    value = days * kMsPerDay + hours * kMsPerHour + minutes * kMsPerMinute +
-            Milliseconds(seconds, kSecond);
+    value = uint64_t{days} * kMsPerDay + uint64_t{hours} * kMsPerHour +
+            uint64_t{minutes} * kMsPerMinute + Milliseconds(seconds, kSecond);
     return true;
 }
 
@@ -74,7 +70,8 @@ bool ReadHourForm(TimeTextReader& reader, uint64_t& value)
     if (!reader.ReadInteger(hours) || !reader.ReadSeparator() || !reader.ReadInteger(minutes) ||
         !reader.ReadSeparator() || !reader.ReadDecimal(seconds) || !reader.AtEnd())
         return false;
-    value = hours * kMsPerHour + minutes * kMsPerMinute + Milliseconds(seconds, kSecond);
+    value = uint64_t{hours} * kMsPerHour + uint64_t{minutes} * kMsPerMinute +
+            Milliseconds(seconds, kSecond);
     return true;
 }
 
@@ -85,7 +82,7 @@ bool ReadMinuteForm(TimeTextReader& reader, uint64_t& value)
     if (!reader.ReadInteger(minutes) || !reader.ReadSeparator() || !reader.ReadDecimal(seconds) ||
         !reader.AtEnd())
         return false;
-    value = minutes * kMsPerMinute + Milliseconds(seconds, kSecond);
+    value = uint64_t{minutes} * kMsPerMinute + Milliseconds(seconds, kSecond);
     return true;
 }
 

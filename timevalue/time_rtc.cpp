@@ -1,14 +1,10 @@
 // Reading and writing clock times.
 #include "timevalue/time_rtc.h"
 
+#include "timevalue/clock_units.h"
 #include "timevalue/time_text_reader.h"
 
 namespace {
-
-constexpr uint64_t kMsPerHour = 3600000;
-constexpr uint64_t kMsPerMinute = 60000;
-constexpr uint64_t kMsPerSecond = 1000;
-constexpr uint64_t kLargestValue = UINT32_MAX;
 
 bool ReadHoursMinutesSeconds(TimeTextReader& reader, uint32_t& h, uint32_t& m, uint32_t& s)
 {
@@ -51,7 +47,8 @@ bool Time_RTC::Parse(const char* text)
 
     // Minutes and seconds above 59 simply add up, but never past what the
     // value can hold: a wrapped sum would be some unrelated time.
-    const uint64_t value = hours * kMsPerHour + minutes * kMsPerMinute + seconds * kMsPerSecond;
+    const uint64_t value = uint64_t{hours} * kMsPerHour + uint64_t{minutes} * kMsPerMinute +
+                           uint64_t{seconds} * kMsPerSecond;
     if (value > kLargestValue)
         return false;
     m_value = static_cast<uint32_t>(value);

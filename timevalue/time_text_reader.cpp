@@ -4,25 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/classic_text.h"
+
 namespace {
-
-// White space of the classic locale; bytes above 127 are never blank.
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 char AsciiUpper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
-
-constexpr uint64_t kTooLargeInteger = uint64_t{1} << 32;
 
 // Far beyond the exponent of any time, yet safe to add to a text length.
 constexpr int64_t kExponentLimit = 1000000000000;
@@ -95,7 +84,7 @@ void TimeTextReader::Restart()
 bool TimeTextReader::SkipBlanks()
 {
     const char* pos = m_pos;
-    while (pos != m_end && IsBlank(*pos))
+    while (pos != m_end && IsClassicSpace(*pos))
         ++pos;
     m_pos = pos;
     return pos != m_end;
@@ -105,7 +94,7 @@ std::string_view TimeTextReader::Digits()
 {
     const char* begin = m_pos;
     const char* pos = begin;
-    while (pos != m_end && IsDigit(*pos))
+    while (pos != m_end && IsDecimalDigit(*pos))
         ++pos;
     m_pos = pos;
     return std::string_view(begin, static_cast<size_t>(pos - begin));
@@ -120,12 +109,7 @@ bool TimeTextReader::ReadInteger(uint32_t& value)
         ++m_pos;
     }
     // All digits are read even when the number grows too large.
-    const std::string_view digits = Digits();
-    uint64_t number = 0;
-    for (const char c : digits)
-        number = std::min<uint64_t>(number * 10 + static_cast<uint64_t>(c - '0'), kTooLargeInteger);
-    value = static_cast<uint32_t>(number);
-    return !digits.empty() && number < kTooLargeInteger;
+    return ReadUint32(Digits(), value);
 }
 
 bool TimeTextReader::ReadSeparator()
@@ -142,7 +126,7 @@ bool TimeTextReader::ReadWord(std::string_view& word)
         return false;
     const char* begin = m_pos;
     const char* pos = begin;
-    while (pos != m_end && !IsBlank(*pos))
+    while (pos != m_end && !IsClassicSpace(*pos))
         ++pos;
     m_pos = pos;
     word = std::string_view(begin, static_cast<size_t>(pos - begin));

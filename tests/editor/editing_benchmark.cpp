@@ -53,7 +53,7 @@ struct Figures {
         for (double v : ms)
             sum += v;
         std::printf("%-34s n=%4zu  mean %7.3f ms  p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n",
-                    what, ms.size(), sum / ms.size(), ms[ms.size() / 2],
+                    what, ms.size(), sum / static_cast<double>(ms.size()), ms[ms.size() / 2],
                     ms[ms.size() * 99 / 100], ms.back());
     }
 };
@@ -106,7 +106,7 @@ void BenchmarkEditing(int triggers)
         }));
     }
     for (int i = 0; i < triggers; ++i) {
-        TriggerRTC* trigger = frame->m_triggers[(i * 37) % frame->m_triggers.size()];
+        TriggerRTC* trigger = frame->m_triggers[static_cast<size_t>(i * 37) % frame->m_triggers.size()];
         trigger->m_timeText->ChangeValue(wxString::Format("%d:%02d:00", i % 24, i % 60));
         retime.Add(Time([&] {
             wxFocusEvent lost(wxEVT_KILL_FOCUS, trigger->m_timeText->GetId());
@@ -114,7 +114,7 @@ void BenchmarkEditing(int triggers)
         }));
     }
     for (int i = 0; i < triggers / 2; ++i) {
-        TriggerRTC* trigger = frame->m_triggers[(i * 13) % frame->m_triggers.size()];
+        TriggerRTC* trigger = frame->m_triggers[static_cast<size_t>(i * 13) % frame->m_triggers.size()];
         if (!trigger->m_intervals.empty())
             removeRow.Add(Time([&] { Click(trigger->m_intervals.back()->m_deleteButton); }));
         Settle();

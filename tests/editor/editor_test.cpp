@@ -90,6 +90,8 @@ TEST_F(EditorTest, EveryKindOfEditMarksTheProgramModified)
         {"unchanged time", [&] { TypeAndLeave(trigger->m_timeText, trigger->m_timeText->GetValue()); }},
         {"toggle", [&] { Click(row->m_stateButton); }},
         {"valid duration", [&] { TypeAndLeave(row->m_durationText, "90 s"); }},
+        {"unchanged duration",
+         [&] { TypeAndLeave(row->m_durationText, row->m_durationText->GetValue()); }},
         {"interval delete", [&] { Click(trigger->m_intervals.back()->m_deleteButton); }},
         {"add interval", [&] { AddRow(trigger); }},
     };
@@ -314,6 +316,57 @@ TEST_F(EditorTest, InsertOkWithoutChangesAddsAllDaysAtMidnight)
     EXPECT_TRUE(trigger->m_addIntervalButton->IsShown());
     EXPECT_TRUE(frame->m_modified);
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 11);
+}
+
+// The dialog's days and time make the trigger, which lands in order among
+// those already in the column.
+TEST_F(EditorTest, InsertOkAddsTheDialogsDaysAndTimeInOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> existing;
+        std::vector<size_t> untickedDays;  // Sunday is 0
+        const char* typedTime;
+        uint8_t days;
+        uint32_t startMs;
+        size_t position;
+    };
+    const Case cases[] = {
+        {"before a later trigger", {8 * 3'600'000}, {1}, "7:30:00", 0xFE & ~0x04, 27'000'000, 0},
+        {"between two, 12-hour text", {6 * 3'600'000, 23 * 3'600'000}, {0, 6}, "9:15:30 pm",
+         0xFE & ~0x02 & ~0x80, 76'530'000, 1},
+        {"after an earlier trigger", {3'600'000}, {2, 3, 4}, "23:59:59", 0xFE & ~0x38, 86'399'000,
+         1},
+    };
+    for (const Case& c : cases) {
+        frame->ClearTriggers();
+        for (uint32_t start : c.existing)
+            Insert(start);
+        wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+                      ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
+                          TriggerRTC* panel = dialog.m_trigger;
+                          for (size_t day : c.untickedDays) {
+                              wxCheckBox* box = panel->m_dayChecks[day];
+                              box->SetValue(false);
+                              wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+                              click.SetEventObject(box);
+                              box->GetEventHandler()->ProcessEvent(click);
+                          }
+                          // The text is left as focus leaves it; real focus
+                          // changes are the other tests' subject.
+                          panel->m_timeText->ChangeValue(c.typedTime);
+                          wxFocusEvent left(wxEVT_KILL_FOCUS, panel->m_timeText->GetId());
+                          left.SetEventObject(panel->m_timeText);
+                          panel->m_timeText->GetEventHandler()->ProcessEvent(left);
+                          return wxID_OK;
+                      }));
+        ASSERT_EQ(frame->m_triggers.size(), c.existing.size() + 1) << c.name;
+        TriggerRTC* added = frame->m_triggers[c.position];
+        EXPECT_EQ(added->GetDays(), c.days) << c.name;
+        EXPECT_EQ(added->m_time.Get(), c.startMs) << c.name;
+        EXPECT_EQ(ShownOrder(), ListOrder()) << c.name;
+        EXPECT_TRUE(frame->m_modified) << c.name;
+    }
 }
 
 TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)

@@ -54,7 +54,7 @@ std::vector<std::string> Expected(const Picture& picture)
         for (int row : rowNumbers)
             for (const Run& run : runs)
                 for (int column = run.first; column <= run.last; ++column)
-                    rows[row][column] = run.colour;
+                    rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = run.colour;
     return rows;
 }
 
@@ -65,17 +65,19 @@ void ExpectPicture(const wxBitmap& icon, const Picture& picture)
     const wxImage image = icon.ConvertToImage();
     const auto expected = Expected(picture);
     for (int y = 0; y < 16; ++y) {
+        const std::string& expectedRow = expected[static_cast<size_t>(y)];
         for (int x = 0; x < 16; ++x) {
+            const char expectedColour = expectedRow[static_cast<size_t>(x)];
             const bool transparent = (image.HasAlpha() && image.GetAlpha(x, y) == 0) ||
                                      (image.HasMask() && image.GetRed(x, y) == image.GetMaskRed() &&
                                       image.GetGreen(x, y) == image.GetMaskGreen() &&
                                       image.GetBlue(x, y) == image.GetMaskBlue());
-            if (expected[y][x] == '.') {
+            if (expectedColour == '.') {
                 EXPECT_TRUE(transparent) << "pixel " << x << "," << y;
             } else {
                 EXPECT_FALSE(transparent) << "pixel " << x << "," << y;
                 const wxColour colour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-                EXPECT_EQ(colour, ColourOf(expected[y][x])) << "pixel " << x << "," << y;
+                EXPECT_EQ(colour, ColourOf(expectedColour)) << "pixel " << x << "," << y;
             }
         }
     }

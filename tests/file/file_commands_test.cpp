@@ -351,6 +351,11 @@ TEST_F(FileCommandsTest, ClosingAModifiedProgramAsksToSave)
     ASSERT_NE(std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame),
               wxTopLevelWindows.end());
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+    // Only a window that closes stores its geometry.
+    std::ifstream store(std::string(getenv("XDG_CONFIG_HOME")) + "/Tavlin Controls.conf");
+    std::stringstream stored;
+    stored << store.rdbuf();
+    EXPECT_EQ(stored.str().find("Width="), std::string::npos) << stored.str();
 
     // Yes still asks for a name, even with a current file.
     answers = {""};

@@ -21,7 +21,7 @@ Program Triggers(int n)
 {
     Program program;
     for (int i = 0; i < n; ++i)
-        program.push_back(Trigger(i * 1000, {{true, 1000}}));
+        program.push_back(Trigger(static_cast<uint32_t>(i) * 1000, {{true, 1000}}));
     return program;
 }
 

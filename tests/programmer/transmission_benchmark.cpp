@@ -30,6 +30,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include "app/display_backend.h"
 #include "programmer/device_image.h"
 #include "programmer/screen_programmer.h"
 #include "programmer/screen_programmer_dialog.h"

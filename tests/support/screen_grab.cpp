@@ -14,15 +14,17 @@ wxImage GrabFromScreen(const wxWindow* window)
     if (!display || rect.IsEmpty())
         return wxImage();
     XImage* shot = XGetImage(display.get(), DefaultRootWindow(display.get()), rect.x, rect.y,
-                             rect.width, rect.height, AllPlanes, ZPixmap);
+                             static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
+                             AllPlanes, ZPixmap);
     if (!shot)
         return wxImage();
     wxImage image(rect.width, rect.height);
     for (int y = 0; y < rect.height; ++y) {
         for (int x = 0; x < rect.width; ++x) {
             const unsigned long pixel = XGetPixel(shot, x, y);
-            image.SetRGB(x, y, (pixel & shot->red_mask) >> 16, (pixel & shot->green_mask) >> 8,
-                         pixel & shot->blue_mask);
+            image.SetRGB(x, y, static_cast<unsigned char>((pixel & shot->red_mask) >> 16),
+                         static_cast<unsigned char>((pixel & shot->green_mask) >> 8),
+                         static_cast<unsigned char>(pixel & shot->blue_mask));
         }
     }
     XDestroyImage(shot);

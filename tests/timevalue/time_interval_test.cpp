@@ -128,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, TimeIntervalParse, testing::Values(
     ParseCase{"50 days", false, 0, ""},
     ParseCase{"49d 17:02:48", false, 0, ""},
     ParseCase{"49d 17:02:47.296", false, 0, ""},
+    ParseCase{"50 d 0:0:0", false, 0, ""},
+    ParseCase{"4294967295 d 0:0:0", false, 0, ""},
+    ParseCase{"0:4294967295:0", false, 0, ""},
     ParseCase{"1e10 s", false, 0, ""},
     ParseCase{"4294967.296 s", false, 0, ""},
     ParseCase{"0:71582:47.296", false, 0, ""},
@@ -163,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Rejected, TimeIntervalParse, testing::Values(
     ParseCase{"2 hr", false, 0, ""},
     ParseCase{"5 ms", false, 0, ""},
     ParseCase{"1d02:30:00", false, 0, ""},
+    ParseCase{"1d 02:30:00 x", false, 0, ""},
     ParseCase{"1 hour 30 min", false, 0, ""},
     ParseCase{"1:30 s", false, 0, ""},
     ParseCase{"1:30 ", false, 0, ""},
@@ -193,7 +197,7 @@ TEST(TimeIntervalAmounts, AreScaledExactlyAndTruncated)
     int failures = 0;
     for (int i = 0; i < 200000 && failures < 10; ++i) {
         const int length = 1 + static_cast<int>(random() % 12);
-        const int decimals = static_cast<int>(random() % (length + 1));
+        const int decimals = static_cast<int>(random() % static_cast<unsigned>(length + 1));
         const int exponent = static_cast<int>(random() % 22) - 15;
         const UnitWord& unit = units[random() % 4];
 
@@ -204,9 +208,9 @@ TEST(TimeIntervalAmounts, AreScaledExactlyAndTruncated)
             digits += static_cast<char>('0' + digit);
             mantissa = mantissa * 10 + static_cast<unsigned>(digit);
         }
-        std::string text = digits.substr(0, length - decimals);
+        std::string text = digits.substr(0, static_cast<size_t>(length - decimals));
         if (decimals > 0)
-            text += "." + digits.substr(length - decimals);
+            text += "." + digits.substr(static_cast<size_t>(length - decimals));
         if (exponent != 0)
             text += "e" + std::to_string(exponent);
         text += std::string(" ") + unit.word;

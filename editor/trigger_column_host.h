@@ -1,0 +1,19 @@
+// What a trigger panel asks of the window whose column holds it. The main
+// window implements it; the panels see nothing else of that window.
+#pragma once
+
+class TriggerRTC;
+
+class TriggerColumnHost {
+public:
+    // Every edit of a panel or one of its rows is reported here.
+    virtual void SetModified(bool modified) = 0;
+    // A trigger's start time changed, so the column's order may have.
+    virtual void SortTriggers() = 0;
+    // Takes the trigger out of the column; the panel is destroyed later,
+    // as its own delete button is still handling the click.
+    virtual void RemoveTrigger(TriggerRTC* trigger) = 0;
+
+protected:
+    ~TriggerColumnHost() = default;
+};

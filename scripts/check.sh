@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The quick check while editing: builds the normal tree and runs its unit
+# and GUI tests. It installs nothing and leaves out what `make test` adds
+# (sanitizer and fuzz builds, the exhaustive round trip of time values, the
+# package checks). Exits non-zero when anything fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+
+# GUI tests need an X display; give them a virtual one when there is none.
+display=()
+if [[ -z "${DISPLAY:-}" ]]; then
+    display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
+
+mkdir -p build
+echo "=== Building normal"
+cmake -S . -B build/normal -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_WERROR=ON \
+    >build/normal.log 2>&1 &&
+    cmake --build build/normal -j "$jobs" >>build/normal.log 2>&1 ||
+    { cat build/normal.log; echo "FAILED: normal (build)"; exit 1; }
+
+echo "=== Testing normal"
+cd build/normal &&
+    "${display[@]}" ctest --output-on-failure -j "$jobs" -LE 'exhaustive|package' ||
+    { echo "FAILED: normal"; exit 1; }
