@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 
 #include "app/about_dlg.h"
+#include "app/window_fit.h"
 
 const char MainFrame::kTitle[] = "Tavlin - Programmer Timer v2";
 
@@ -18,10 +19,11 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
     LoadGeometry();
-    SetSizeHints(wxDefaultSize, wxDefaultSize);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     BuildControls();
     BuildMenus();
+    // The stored or given size is kept where the controls fit in it.
+    KeepAroundControls(this);
     ConnectHandlers();
 }
 

@@ -39,6 +39,8 @@ public:
     void RemoveTrigger(TriggerRTC* trigger);
     void ClearTriggers();
     TriggerRTC* AppendTrigger(uint32_t timeOfDay, uint8_t days);
+    // Keeps the window wide enough to show the widest trigger panel whole.
+    void KeepTriggersWhole();
 
     // The program as plain values, in the order of the trigger column.
     Program GetProgram() const;

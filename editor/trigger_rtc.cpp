@@ -17,6 +17,7 @@
 #include "editor/icon_button.h"
 #include "editor/icons.h"
 #include "editor/interval.h"
+#include "editor/value_text.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
         grid->Add(m_dayChecks[day], 0, wxALIGN_CENTER | wxALL, 0);
     }
     m_timeText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+    WidenToShow(m_timeText, kLongestStartTimeText);
     grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     m_addIntervalButton = new IconButton(this, AddIcon());
     grid->Add(m_addIntervalButton, 0, wxALIGN_CENTER | wxALL, 0);
@@ -87,7 +89,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     SetSizer(m_mainSizer);
     Layout();
     m_mainSizer->Fit(this);
-    KeepMinSize();
+    InvalidateBestSize();
 
     m_deleteButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                             wxCommandEventHandler(TriggerRTC::OnDeleteTrigger), nullptr, this);
@@ -209,23 +211,31 @@ Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
 
 void TriggerRTC::LayoutWithColumn()
 {
+    InvalidateBestSize();
     Layout();
-    KeepMinSize();
     wxWindow* parent = GetParent();
     // A frozen column is being filled from a file; it is laid out once when
     // the whole program is in.
     if (parent && !parent->IsFrozen()) {
         parent->Layout();
         parent->FitInside();
+        // A new row may be wider than the window has room for.
+        if (MainFrame* frame = GetMainFrame())
+            frame->KeepTriggersWhole();
     }
 }
 
-void TriggerRTC::KeepMinSize()
+wxSize TriggerRTC::GetMinSize() const
 {
-    // The column asks every panel for its size at each layout; a panel that
-    // knows its own saves measuring all its controls again, which made every
-    // edit of a long program slow.
-    SetMinSize(m_mainSizer->GetMinSize());
+    // The column asks every panel for its size at each layout; measuring all
+    // controls of every panel each time made every edit of a long program
+    // slow. A window with a sizer has no use for the toolkit's best-size
+    // store, which the toolkit empties whenever a control of the panel
+    // changes its needs (a text gets taller once it has the desktop's style,
+    // a label changes), so it keeps the measure here.
+    if (!m_bestSizeCache.IsFullySpecified() && m_mainSizer != nullptr)
+        CacheBestSize(m_mainSizer->GetMinSize());
+    return m_bestSizeCache;
 }
 
 void TriggerRTC::ShowTime()

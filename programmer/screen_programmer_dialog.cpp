@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/window_fit.h"
 #include "programmer/screen_programmer.h"
 #include "programmer/screen_programmer_thread.h"
 #include "programmer/transmission_schedule.h"
@@ -30,7 +31,6 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
                wxDEFAULT_DIALOG_STYLE),
       m_urgentDrawing(std::make_unique<UrgentThread>())
 {
-    SetMinSize(wxSize(300, 200));
     m_topSizer = new wxBoxSizer(wxVERTICAL);
 
     m_status = new wxStaticText(this, wxID_ANY, "Ready to program", wxDefaultPosition,
@@ -58,6 +58,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 
     SetSizer(m_topSizer);
     Layout();
+    KeepAroundControls(this, wxSize(300, 200));
 
     StartWorker();
 }
