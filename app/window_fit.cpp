@@ -25,6 +25,13 @@ wxSize ControlsNeed(const wxTopLevelWindow* window, const wxSize& minimum)
     return needed;
 }
 
+void Grow(wxTopLevelWindow* window, const wxSize& needed)
+{
+    wxSize size = window->GetSize();
+    size.IncTo(needed);
+    window->SetSize(size);
+}
+
 // Follows the controls' needs after the window is shown: neither the
 // decorations nor the controls' final sizes (a text gets taller once it has
 // the desktop's style) are known before, and no event tells of them.
@@ -55,7 +62,7 @@ public:
             event.RequestMore();
             return;
         }
-        FitAroundControls(m_window, m_minimum);
+        Grow(m_window, needed);
     }
 
 private:
@@ -73,11 +80,10 @@ void FitAroundControls(wxTopLevelWindow* window, const wxSize& minimum)
     const wxSize needed = ControlsNeed(window, minimum);
     if (window->GetMinSize() != needed)
         window->SetMinSize(needed);
-    wxSize size = window->GetSize();
-    if (size.x < needed.x || size.y < needed.y) {
-        size.IncTo(needed);
-        window->SetSize(size);
-    }
+    // A shown window grows when its size has settled (see ControlsKeeper).
+    const wxSize size = window->GetSize();
+    if (!window->IsShown() && (size.x < needed.x || size.y < needed.y))
+        Grow(window, needed);
 }
 
 void KeepAroundControls(wxTopLevelWindow* window, const wxSize& minimum)

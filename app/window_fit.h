@@ -9,12 +9,13 @@ class wxTopLevelWindow;
 
 // Makes the smallest size that holds the window's sizer, as the client area,
 // the window's minimum (but never below `minimum`), and grows the window,
-// each dimension on its own, where it is smaller. A size that holds the
-// controls is left as it is. Call again when the controls' needs change.
-void FitAroundControls(wxTopLevelWindow* window, const wxSize& minimum = wxDefaultSize);
-
-// Fits the window around its controls now, and keeps its minimum following
-// what they need later: the window manager reports the decorations it adds
-// only once a window is shown, and a size set before that may leave the
-// controls too little room.
+// each dimension on its own, where it is smaller; a size that holds the
+// controls is left as it is. Call it once, before the window is shown.
+// Afterwards the window follows its controls' needs by itself: the window
+// manager reports the decorations it adds only once a window is shown, and
+// controls take their final sizes only then.
 void KeepAroundControls(wxTopLevelWindow* window, const wxSize& minimum = wxDefaultSize);
+
+// Measures the controls' needs again at once, after a change that makes
+// them grow; a window that is shown grows to them as soon as it can.
+void FitAroundControls(wxTopLevelWindow* window, const wxSize& minimum = wxDefaultSize);

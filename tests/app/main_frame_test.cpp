@@ -9,6 +9,7 @@
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/toplevel.h>
@@ -199,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
                            "[Programmable Timer]\nWidth=400\nHeight=-5\nPosX=120\nPosY=90\n",
                            false}),
     [](const testing::TestParamInfo<StoredGeometryCase>& info) { return info.param.name; });
+
+TEST_F(GuiTest, StoredGeometryTooSmallForTheControlsGrowsToThem)
+{
+    WriteStore("[Programmable Timer]\nWidth=60\nHeight=60\nPosX=120\nPosY=90\n");
+    MainFrameUnderTest frame;
+    EXPECT_EQ(frame.GetPosition(), wxPoint(120, 90));
+    const wxSize needed = frame.GetSizer()->GetMinSize();
+    EXPECT_GE(frame.GetClientSize().x, needed.x);
+    EXPECT_GE(frame.GetClientSize().y, needed.y);
+    EXPECT_GT(needed.x, 60);
+    EXPECT_GT(needed.y, 60);
+    frame.Destroy();
+}
 
 TEST_F(MainFrameTest, AboutShowsNameVersionAndWebAddress)
 {

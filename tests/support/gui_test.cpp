@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <X11/Xlib.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -66,7 +67,36 @@ void MainFrameTest::SetUp()
     frame->Show();
     wxTheApp->SetTopWindow(frame);
     WaitFor([this] { return frame->IsShownOnScreen(); });
+    // A window manager gives a new window the focus a moment after it is
+    // shown; until then no control of it gets or loses the focus.
+    if (WindowManagerRunning())
+        WaitFor([this] { return frame->IsActive(); });
     Yield();
+}
+
+bool WindowManagerRunning()
+{
+    // A window manager names a window of its own on the root window.
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    bool running = false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                               AnyPropertyType, &type, &format, &count, &remaining,
+                               &data) == Success) {
+            running = count > 0;
+            if (data != nullptr)
+                XFree(data);
+        }
+    }
+    XCloseDisplay(display);
+    return running;
 }
 
 void Yield()
