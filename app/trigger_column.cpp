@@ -10,7 +10,6 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
-#include "app/window_fit.h"
 #include "editor/interval.h"
 #include "editor/trigger_rtc.h"
 
@@ -76,8 +75,8 @@ void MainFrame::KeepTriggersWhole()
                 wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_triggerColumn);
     if (m_triggerColumn->GetMinSize().x == width)
         return;
+    // The window grows to it when it next has nothing else to do.
     m_triggerColumn->SetMinSize(wxSize(width, wxDefaultCoord));
-    FitAroundControls(this);
     Layout();
 }
 

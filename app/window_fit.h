@@ -10,12 +10,9 @@ class wxTopLevelWindow;
 // Makes the smallest size that holds the window's sizer, as the client area,
 // the window's minimum (but never below `minimum`), and grows the window,
 // each dimension on its own, where it is smaller; a size that holds the
-// controls is left as it is. Call it once, before the window is shown.
-// Afterwards the window follows its controls' needs by itself: the window
-// manager reports the decorations it adds only once a window is shown, and
-// controls take their final sizes only then.
+// controls is left as it is. Call it once, with the controls in place and
+// before the window is shown. From then on the window follows its controls'
+// needs by itself whenever it has nothing else to do: the window manager
+// reports the decorations it adds only once a window is shown, controls take
+// their final sizes only then, and the program may add controls.
 void KeepAroundControls(wxTopLevelWindow* window, const wxSize& minimum = wxDefaultSize);
-
-// Measures the controls' needs again at once, after a change that makes
-// them grow; a window that is shown grows to them as soon as it can.
-void FitAroundControls(wxTopLevelWindow* window, const wxSize& minimum = wxDefaultSize);

@@ -14,6 +14,12 @@ void WidenToShow(wxTextCtrl* control, const wxString& text)
     // control scrolls the text by that much when it has no room for it.
     constexpr int kCursorWidth = 2;
     const int width = control->GetSizeFromText(text).x + kCursorWidth;
+    // The toolkit's own height for a text leaves less room the larger the
+    // text is, and cuts the characters off at the top and bottom; a line of
+    // text needs its height and the control's frame around it (border and
+    // padding: 10 pixels in common themes, as at the default text size).
+    constexpr int kFrameHeight = 10;
+    const int height = control->GetCharHeight() + kFrameHeight;
     const wxSize minimum = control->GetMinSize();
-    control->SetMinSize(wxSize(std::max(width, minimum.x), minimum.y));
+    control->SetMinSize(wxSize(std::max(width, minimum.x), std::max(height, minimum.y)));
 }

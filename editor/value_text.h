@@ -12,5 +12,6 @@ extern const char kLongestStartTimeText[];
 extern const char kLongestLengthText[];
 
 // Makes the text control at least wide enough to show `text` whole, without
-// scrolling. Measured in the control's own font, so it holds at any text size.
+// scrolling, and high enough for its characters. Measured in the control's
+// own font, so it holds at any text size.
 void WidenToShow(wxTextCtrl* control, const wxString& text);

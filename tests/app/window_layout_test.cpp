@@ -111,10 +111,13 @@ void ExpectControlsWhole(const wxWindow* parent)
             << rect.height << " outside " << Describe(parent) << "'s " << area.width << "x"
             << area.height;
         // A scrolled window's best size is its contents and both scroll
-        // bars; it is checked for sideways scrolling instead.
-        const wxSize best = dynamic_cast<const wxScrolledWindow*>(child) != nullptr
-                                ? wxSize()
-                                : child->GetBestSize();
+        // bars; it is checked for sideways scrolling instead. A text's best
+        // size is not what it needs: on GTK it grows once the text is on the
+        // screen (from 27 to 39 pixels high at the default text size, where
+        // 27 show the characters whole); texts are checked by what they show.
+        const bool checkedOtherwise = dynamic_cast<const wxScrolledWindow*>(child) != nullptr ||
+                                      dynamic_cast<const wxTextCtrl*>(child) != nullptr;
+        const wxSize best = checkedOtherwise ? wxSize() : child->GetBestSize();
         EXPECT_GE(rect.width, best.x) << Describe(child) << " narrower than its best size";
         EXPECT_GE(rect.height, best.y) << Describe(child) << " lower than its best size";
         for (size_t j = i + 1; j < shown.size(); ++j)
@@ -137,9 +140,12 @@ void ExpectNoSidewaysScrolling(const wxWindow* window)
 }
 
 // The text shows `value` whole: with the cursor after its last character the
-// control has not scrolled it.
+// control has not scrolled it, and the characters fit inside its border.
 void ExpectShowsWhole(wxTextCtrl* text, const wxString& value)
 {
+    constexpr int kBorders = 2;
+    EXPECT_GE(text->GetSize().y, text->GetCharHeight() + kBorders)
+        << "characters cut off at the top and bottom of a text";
     text->ChangeValue(value);
     text->SetInsertionPointEnd();
     Yield();

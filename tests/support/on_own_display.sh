@@ -17,34 +17,50 @@ done
 
 work=$(mktemp -d)
 pids=()
-cleanup() {
+stop_all() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    rm -rf "$work"
+    pids=()
 }
-trap cleanup EXIT
+trap 'stop_all; rm -rf "$work"' EXIT
 
-# The server picks a free display number itself and writes it once it
-# accepts clients, so parallel runs never race for one.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-if [[ -n $window_manager ]]; then
-    "$window_manager" --sm-disable >"$work/wm.log" 2>&1 &
-    pids+=($!)
-    # A window manager announces itself on the root window once it manages.
+# wait_for COMMAND...: true once the command succeeds, within ten seconds.
+wait_for() {
     for _ in $(seq 200); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        "$@" >/dev/null 2>&1 && return 0
         sleep 0.05
     done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
-        { echo "$window_manager did not start:" >&2; cat "$work/wm.log" >&2; exit 1; }
-fi
+    return 1
+}
+
+manages() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
+}
+
+# start_display: one X server, and the window manager on it. The server
+# picks a free display number itself and writes it once it accepts clients.
+start_display() {
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=($!)
+    wait_for test -s "$work/display" || return 1
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    wait_for xprop -root || return 1
+    if [[ -n $window_manager ]]; then
+        "$window_manager" --sm-disable >"$work/wm.log" 2>&1 &
+        pids+=($!)
+        wait_for manages || return 1
+    fi
+}
+
+# On a shared machine another program's X server may vanish from under the
+# display number just taken; a new server is tried then.
+for attempt in 1 2 3; do
+    start_display && break
+    echo "display attempt $attempt failed:" >&2
+    cat "$work/xvfb.log" "$work/wm.log" 2>/dev/null >&2 || true
+    stop_all
+    [[ $attempt -eq 3 ]] && exit 1
+done
 
 "$@"
