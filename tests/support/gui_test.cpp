@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -71,6 +72,13 @@ void MainFrameTest::SetUp()
     // shown; until then no control of it gets or loses the focus.
     if (WindowManagerRunning())
         WaitFor([this] { return frame->IsActive(); });
+    // While it is mapped the window passes through sizes too small for its
+    // controls before the size it was given arrives.
+    WaitFor([this] {
+        const wxSize client = frame->GetClientSize();
+        const wxSize needed = frame->GetSizer()->GetMinSize();
+        return client.x >= needed.x && client.y >= needed.y;
+    });
     Yield();
 }
 
