@@ -6,8 +6,8 @@
 
 #include <wx/app.h>
 #include <wx/gauge.h>
-#include <wx/settings.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "editor/interval.h"
