@@ -13,7 +13,11 @@ void WidenToShow(wxTextCtrl* control, const wxString& text)
     // The text cursor after the last character takes a pixel of its own; the
     // control scrolls the text by that much when it has no room for it.
     constexpr int kCursorWidth = 2;
-    const int width = control->GetSizeFromText(text).x + kCursorWidth;
+    // The frame around the text (border and padding) is the same for every
+    // text control, and measuring it makes the toolkit lay a text out, which
+    // added up when a long program was opened: it is measured once.
+    static const int frameWidth = control->GetSizeFromText(wxString()).x;
+    const int width = control->GetTextExtent(text).x + frameWidth + kCursorWidth;
     // The toolkit's own height for a text leaves less room the larger the
     // text is, and cuts the characters off at the top and bottom; a line of
     // text needs its height and the control's frame around it (border and
