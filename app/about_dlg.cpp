@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "window/window_fit.h"
+
 const char AboutDlg::kWebAddress[] = "https://tavlin.example/";
 
 AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& body)
@@ -18,6 +20,7 @@ AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
     sizer->Add(new wxButton(this, wxID_OK, "OK"), 0, wxBOTTOM | wxALIGN_CENTER, 10);
     SetSizer(sizer);
     sizer->SetSizeHints(this);
+    KeepAroundControls(this);
 }
 
 AboutDlg::~AboutDlg() = default;

@@ -13,6 +13,7 @@
 
 #include "app/about_dlg.h"
 #include "app/version.h"
+#include "window/window_fit.h"
 
 const char MainFrame::kTitle[] = "Tavlin - Programmer Timer v2";
 
@@ -20,12 +21,13 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
     LoadGeometry();
-    SetSizeHints(wxDefaultSize, wxDefaultSize);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     BuildControls();
     BuildMenus();
     LoadRecentFiles();
     StartHistory();
+    // The stored or given size is kept where the controls fit in it.
+    KeepAroundControls(this);
     ConnectHandlers();
 }
 

@@ -49,6 +49,8 @@ public:
     void RemoveTrigger(TriggerRTC* trigger) override;
     void ClearTriggers();
     TriggerRTC* AppendTrigger(uint32_t timeOfDay, uint8_t days);
+    // Keeps the window wide enough to show the widest trigger panel whole.
+    void KeepTriggersWhole() override;
 
     // The program as plain values, in the order of the trigger column.
     Program GetProgram() const;

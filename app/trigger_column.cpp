@@ -7,11 +7,19 @@
 #include <wx/app.h>
 #include <wx/gauge.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
 #include "editor/interval.h"
 #include "editor/trigger_rtc.h"
+
+namespace {
+
+// The margin around each trigger panel in the column.
+constexpr int kTriggerBorder = 5;
+
+}  // namespace
 
 TriggerRTC* MainFrame::AppendTrigger(uint32_t timeOfDay, uint8_t days)
 {
@@ -19,7 +27,7 @@ TriggerRTC* MainFrame::AppendTrigger(uint32_t timeOfDay, uint8_t days)
                                    wxDefaultPosition, wxSize(-1, -1), wxTAB_TRAVERSAL);
     m_triggers.push_back(trigger);
     trigger->SetDays(days);
-    m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, 5);
+    m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, kTriggerBorder);
     return trigger;
 }
 
@@ -33,9 +41,10 @@ void MainFrame::SortTriggers()
         return a->m_time.Get() < b->m_time.Get();
     });
     for (TriggerRTC* trigger : m_triggers)
-        m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, 5);
+        m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, kTriggerBorder);
     m_triggerColumn->Layout();
     m_triggerColumn->FitInside();
+    KeepTriggersWhole();
 }
 
 void MainFrame::RemoveTrigger(TriggerRTC* trigger)
@@ -52,6 +61,26 @@ void MainFrame::RemoveTrigger(TriggerRTC* trigger)
     SetModified(!m_triggers.empty());
     m_triggerColumn->Layout();
     m_triggerColumn->FitInside();
+    KeepTriggersWhole();
+}
+
+void MainFrame::KeepTriggersWhole()
+{
+    // Panels grow with the text size. Scrolling sideways would hide a
+    // panel's right part, where its texts and buttons are, so the window
+    // keeps room for the widest panel beside the vertical scroll bar.
+    int widest = 0;
+    for (const TriggerRTC* trigger : m_triggers)
+        widest = std::max(widest, trigger->GetMinSize().x);
+    int width = wxDefaultCoord;
+    if (widest > 0)
+        width = widest + 2 * kTriggerBorder +
+                wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_triggerColumn);
+    if (m_triggerColumn->GetMinSize().x == width)
+        return;
+    // The window grows to it when it next has nothing else to do.
+    m_triggerColumn->SetMinSize(wxSize(width, wxDefaultCoord));
+    Layout();
 }
 
 void MainFrame::ClearTriggers()

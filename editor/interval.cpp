@@ -8,9 +8,11 @@
 #include <wx/textctrl.h>
 
 #include "editor/control_description.h"
+#include "editor/compact_button.h"
 #include "editor/icon_button.h"
 #include "editor/icons.h"
 #include "editor/trigger_rtc.h"
+#include "editor/value_text.h"
 
 Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID id,
                    const wxPoint& pos, const wxSize& size, long style)
@@ -19,12 +21,13 @@ Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID i
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0),
              1, wxALL, 0);
-    m_stateButton = new wxButton(this, wxID_ANY, "OFF", wxDefaultPosition, wxSize(35, 20), 0);
+    m_stateButton = new CompactButton(this, "OFF", "OFF", wxSize(35, 20));
     DescribeControl(m_stateButton, "Switches this interval between ON and OFF");
     row->Add(m_stateButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     m_durationText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                     wxDefaultSize, 0);
     DescribeControl(m_durationText, "Length, e.g. 90 s, 1.5 min or 1:30:00");
+    WidenToShow(m_durationText, kLongestLengthText);
     row->Add(m_durationText, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     m_deleteButton = new IconButton(this, DeleteIcon());
     DescribeControl(m_deleteButton, "Delete this interval");

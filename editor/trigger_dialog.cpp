@@ -5,13 +5,13 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
+#include "window/window_fit.h"
 #include "editor/trigger_rtc.h"
 
 TriggerDialog::TriggerDialog(wxWindow* parent, wxWindowID id, const wxString& title,
                              const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style)
 {
-    SetSizeHints(wxDefaultSize, wxDefaultSize);
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
 
     m_trigger = new TriggerRTC(this, wxEmptyString, 0, false, wxID_ANY, wxDefaultPosition,
@@ -28,6 +28,8 @@ TriggerDialog::TriggerDialog(wxWindow* parent, wxWindowID id, const wxString& ti
 
     SetSizer(mainSizer);
     Layout();
+    // The size the dialog is created with is kept where its controls fit.
+    KeepAroundControls(this);
 }
 
 TriggerDialog::~TriggerDialog() = default;

@@ -18,6 +18,7 @@
 #include "editor/icons.h"
 #include "editor/interval.h"
 #include "editor/trigger_column_host.h"
+#include "editor/value_text.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     }
     m_timeText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
     DescribeControl(m_timeText, "Start time, e.g. 07:30:00 or 7:30:00 pm");
+    WidenToShow(m_timeText, kLongestStartTimeText);
     grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     m_addIntervalButton = new IconButton(this, AddIcon());
     DescribeControl(m_addIntervalButton, "Add an interval");
@@ -96,7 +98,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     SetSizer(m_mainSizer);
     Layout();
     m_mainSizer->Fit(this);
-    KeepMinSize();
+    InvalidateBestSize();
 
     m_deleteButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                             wxCommandEventHandler(TriggerRTC::OnDeleteTrigger), nullptr, this);
@@ -255,23 +257,32 @@ Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
 
 void TriggerRTC::LayoutWithColumn()
 {
+    InvalidateBestSize();
     Layout();
-    KeepMinSize();
     wxWindow* parent = GetParent();
     // A frozen column is being filled from a file; it is laid out once when
     // the whole program is in.
     if (parent && !parent->IsFrozen()) {
         parent->Layout();
         parent->FitInside();
+        // A new row may be wider than the window has room for.
+        if (TriggerColumnHost* host = GetColumnHost())
+            host->KeepTriggersWhole();
     }
 }
 
-void TriggerRTC::KeepMinSize()
+wxSize TriggerRTC::GetMinSize() const
 {
-    // The column asks every panel for its size at each layout; a panel that
-    // knows its own spares measuring all its controls again, which would make
-    // each edit of a long program cost time in proportion to its length.
-    SetMinSize(m_mainSizer->GetMinSize());
+    // The column asks every panel for its size at each layout; measuring all
+    // controls of every panel each time would make each edit of a long
+    // program cost time in proportion to its length. A window with a sizer
+    // has no use for the toolkit's best-size store, which the toolkit empties
+    // whenever a control of the panel changes its needs (a text gets taller
+    // once it has the desktop's style, a label changes), so it keeps the
+    // measure there.
+    if (!m_bestSizeCache.IsFullySpecified() && m_mainSizer != nullptr)
+        CacheBestSize(m_mainSizer->GetMinSize());
+    return m_bestSizeCache;
 }
 
 void TriggerRTC::ShowTime()

@@ -56,6 +56,10 @@ public:
     virtual void OnTimeKillFocus(wxFocusEvent& event);
     virtual void OnAddInterval(wxCommandEvent& event);
 
+    // The smallest size that shows all the panel's controls, measured again
+    // only when one of them changed its needs.
+    wxSize GetMinSize() const override;
+
     wxBoxSizer* m_mainSizer = nullptr;
     wxBitmapButton* m_addIntervalButton = nullptr;
     wxBitmapButton* m_deleteButton = nullptr;
@@ -76,7 +80,6 @@ private:
     TriggerColumnHost* GetColumnHost() const;
     Interval* AppendIntervalRow(bool state, uint32_t duration);
     void LayoutWithColumn();
-    void KeepMinSize();
     void ShowTime();
 
     // A command reads the text while it still has the focus; the message

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "window/window_fit.h"
 #include "programmer/screen_programmer.h"
 #include "programmer/screen_programmer_thread.h"
 #include "programmer/transmission_schedule.h"
@@ -34,7 +35,6 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
                wxDEFAULT_DIALOG_STYLE),
       m_urgentDrawing(std::make_unique<UrgentThread>())
 {
-    SetMinSize(wxSize(300, 200));
     m_topSizer = new wxBoxSizer(wxVERTICAL);
 
     m_status = new wxStaticText(this, wxID_ANY, "Ready to program", wxDefaultPosition,
@@ -62,6 +62,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 
     SetSizer(m_topSizer);
     Layout();
+    KeepAroundControls(this, wxSize(300, 200));
 
     StartWorker();
 }

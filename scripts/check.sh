@@ -9,11 +9,9 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
-# GUI tests need an X display; give them a virtual one when there is none.
-display=()
-if [[ -z "${DISPLAY:-}" ]]; then
-    display=(xvfb-run -a -s "-screen 0 1280x1024x24")
-fi
+# GUI tests run on a virtual display of their own under openbox, as in
+# `make test`.
+display=("$PWD/tests/support/on_own_display.sh" --screen 1280x1024 --)
 
 mkdir -p build
 echo "=== Building normal"

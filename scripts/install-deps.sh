@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(cmake make clang libclang-rt-14-dev libwxgtk3.2-dev libgtk-3-dev pkg-config)
 if [[ "${1:-}" == "test" ]]; then
     packages+=(libgtest-dev libx11-dev xvfb xauth
+        # The GUI tests' window manager, and xprop to see that it runs.
+        openbox x11-utils
         # scripts/check-package.sh: the validators, cpack's dpkg-shlibdeps,
         # gio to open a file as a file manager does, and xdotool to find the
         # installed editor's window.

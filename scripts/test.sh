@@ -15,11 +15,11 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppression
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 
-# GUI tests need an X display; give them a virtual one when there is none.
-display=()
-if [[ -z "${DISPLAY:-}" ]]; then
-    display=(xvfb-run -a -s "-screen 0 1280x1024x24")
-fi
+# GUI tests run on a virtual display of their own with the openbox window
+# manager, so focus, decorations and the close box behave as on a desktop.
+# (The layout tests start further displays of their own: at other scales,
+# and one without a window manager for the design sizes.)
+display=("$PWD/tests/support/on_own_display.sh" --screen 1280x1024 --)
 
 failed=()
 

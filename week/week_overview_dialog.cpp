@@ -10,6 +10,7 @@
 #include "file/path_prompt.h"
 #include "file/picture_file.h"
 #include "week/week_chart.h"
+#include "window/window_fit.h"
 
 const char WeekOverviewDialog::kTitle[] = "Tavlin - Week Overview";
 
@@ -59,10 +60,8 @@ WeekOverviewDialog::WeekOverviewDialog(wxWindow* parent, const WeekOverview& ove
     // Never smaller than the contents need, and at first at least as big as
     // a week needs to be read at a glance.
     SetSizer(sizer);
-    sizer->SetSizeHints(this);
-    wxSize size = GetSize();
-    size.IncTo(kFirstSize);
-    SetSize(size);
+    SetSize(kFirstSize);
+    KeepAroundControls(this);
     CentreOnParent();
 
     m_savePictureButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,

@@ -14,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/toplevel.h>
@@ -332,6 +333,19 @@ TEST_F(GuiTest, AStoreWithGarbageStartsAtTheDefaultSizeAndShowsNothing)
     EXPECT_EQ(next.GetSize(), size) << ReadStore();
     next.Destroy();
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
+}
+
+TEST_F(GuiTest, StoredGeometryTooSmallForTheControlsGrowsToThem)
+{
+    WriteStore("[Programmable Timer]\nWidth=60\nHeight=60\nPosX=120\nPosY=90\n");
+    MainFrameUnderTest frame;
+    EXPECT_EQ(frame.GetPosition(), wxPoint(120, 90));
+    const wxSize needed = frame.GetSizer()->GetMinSize();
+    EXPECT_GE(frame.GetClientSize().x, needed.x);
+    EXPECT_GE(frame.GetClientSize().y, needed.y);
+    EXPECT_GT(needed.x, 60);
+    EXPECT_GT(needed.y, 60);
+    frame.Destroy();
 }
 
 TEST_F(MainFrameTest, AboutShowsNameVersionAndWebAddress)

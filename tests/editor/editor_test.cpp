@@ -306,7 +306,10 @@ TEST_F(EditorTest, InsertOkWithoutChangesAddsAllDaysAtMidnight)
                       EXPECT_EQ(dialog.m_trigger->m_timeText->GetValue(), "00:00:00");
                       return wxID_OK;
                   }));
-    EXPECT_EQ(size, wxSize(225, 135));
+    // The design's size where the controls fit in it, more where they need
+    // it (the design sizes themselves: window_layout_test.cpp).
+    EXPECT_GE(size.x, 225);
+    EXPECT_GE(size.y, 135);
     EXPECT_FALSE(columnControlsShown);
     ASSERT_EQ(frame->m_triggers.size(), 1u);
     TriggerRTC* trigger = frame->m_triggers.front();

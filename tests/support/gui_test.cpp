@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <thread>
 
+#include <X11/Xlib.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -61,7 +63,43 @@ void MainFrameTest::SetUp()
     frame->Show();
     wxTheApp->SetTopWindow(frame);
     WaitFor([this] { return frame->IsShownOnScreen(); });
+    // A window manager gives a new window the focus a moment after it is
+    // shown; until then no control of it gets or loses the focus.
+    if (WindowManagerRunning())
+        WaitFor([this] { return frame->IsActive(); });
+    // While it is mapped the window passes through sizes too small for its
+    // controls before the size it was given arrives.
+    WaitFor([this] {
+        const wxSize client = frame->GetClientSize();
+        const wxSize needed = frame->GetSizer()->GetMinSize();
+        return client.x >= needed.x && client.y >= needed.y;
+    });
     Yield();
+}
+
+bool WindowManagerRunning()
+{
+    // A window manager names a window of its own on the root window.
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    bool running = false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                               AnyPropertyType, &type, &format, &count, &remaining,
+                               &data) == Success) {
+            running = count > 0;
+            if (data != nullptr)
+                XFree(data);
+        }
+    }
+    XCloseDisplay(display);
+    return running;
 }
 
 void Yield()

@@ -71,6 +71,10 @@ protected:
     MainFrameUnderTest* frame = nullptr;
 };
 
+// Whether a window manager runs on the display (it decorates windows and
+// takes part of their size for its frame).
+bool WindowManagerRunning();
+
 // Lets the toolkit handle what is pending: events, idle work, deferred
 // destruction.
 void Yield();
