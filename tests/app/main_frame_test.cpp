@@ -291,7 +291,8 @@ TEST_F(GuiTest, ExitOnAFreshAccountStoresTheGeometryAndShowsNothing)
         auto* frame = new MainFrameUnderTest();
         frame->Show();
         frame->SetSize(40, 60, 333, 444);
-        Yield();
+        // A window manager maps a new window through sizes of its own first.
+        ASSERT_TRUE(WaitFor([frame] { return frame->GetSize() == wxSize(333, 444); }));
         const wxSize size = frame->GetSize();
         Click(frame->m_exitButton);
         ASSERT_TRUE(WaitFor([frame] { return !FrameIsAlive(frame); }));
@@ -324,7 +325,8 @@ TEST_F(GuiTest, AStoreWithGarbageStartsAtTheDefaultSizeAndShowsNothing)
     EXPECT_EQ(frame->GetSize(), wxSize(315, 450));
     frame->Show();
     frame->SetSize(40, 60, 333, 444);
-    Yield();
+    // A window manager maps a new window through sizes of its own first.
+    ASSERT_TRUE(WaitFor([frame] { return frame->GetSize() == wxSize(333, 444); }));
     const wxSize size = frame->GetSize();
     frame->SelectMenu("&File", "E&xit");
     ASSERT_TRUE(WaitFor([frame] { return !FrameIsAlive(frame); }));
