@@ -20,6 +20,7 @@
 #include "editor/trigger_rtc.h"
 #include "file/path_prompt.h"
 #include "file/program_file_writer.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/gui_test.h"
 
 namespace {
@@ -57,49 +58,12 @@ std::vector<std::string> FilesIn(const std::string& dir)
     return names;
 }
 
-// Writes fail past this many bytes for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
-
 class FileCommandsTest : public MainFrameTest {
 protected:
-    struct Question {
-        wxString message;
-        long style;
-    };
-
     void SetUp() override
     {
         MainFrameTest::SetUp();
-        m_previousAsker = ReplaceProgramPathAsker([this](wxWindow*, const wxString& message,
-                                                         long style) {
-            questions.push_back({message, style});
-            if (answers.empty()) {
-                ADD_FAILURE() << "Unexpected file dialog: " << message;
-                return wxString();
-            }
-            const wxString answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        m_previousAsker = ReplaceProgramPathAsker(AnswerPathsFrom(answers, &questions));
     }
 
     void TearDown() override
@@ -112,7 +76,7 @@ protected:
 
     // The answers the file dialog gives, in order; "" cancels it.
     std::deque<wxString> answers;
-    std::vector<Question> questions;
+    std::vector<AskedPath> questions;
 
 private:
     ProgramPathAsker m_previousAsker;

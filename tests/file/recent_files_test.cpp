@@ -27,15 +27,7 @@ protected:
     void SetUp() override
     {
         MainFrameTest::SetUp();
-        m_previousAsker = ReplaceProgramPathAsker([this](wxWindow*, const wxString&, long) {
-            if (answers.empty()) {
-                ADD_FAILURE() << "Unexpected file dialog";
-                return wxString();
-            }
-            const wxString answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        m_previousAsker = ReplaceProgramPathAsker(AnswerPathsFrom(answers));
     }
 
     void TearDown() override

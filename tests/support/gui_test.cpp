@@ -168,3 +168,18 @@ ExpectDialog<wxMessageDialog> ExpectMessage(const wxString& message, const wxStr
         return answer;
     });
 }
+
+ProgramPathAsker AnswerPathsFrom(std::deque<wxString>& answers, std::vector<AskedPath>* questions)
+{
+    return [&answers, questions](wxWindow*, const wxString& message, long style) {
+        if (questions)
+            questions->push_back({message, style});
+        if (answers.empty()) {
+            ADD_FAILURE() << "Unexpected file dialog: " << message;
+            return wxString();
+        }
+        const wxString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    };
+}

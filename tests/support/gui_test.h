@@ -4,8 +4,10 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
@@ -13,6 +15,7 @@
 #include <wx/testing.h>
 
 #include "app/main_frame.h"
+#include "file/path_prompt.h"
 
 class wxButton;
 class wxDialog;
@@ -83,6 +86,18 @@ void Yield();
 // condition's last value.
 bool WaitFor(const std::function<bool()>& condition,
              std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// A question put to the stand-in for the file dialog.
+struct AskedPath {
+    wxString message;
+    long style;
+};
+
+// A stand-in for the file dialog: each question is noted in `questions`
+// (when given) and takes the next of `answers` ("" cancels); a question
+// beyond them fails the test.
+ProgramPathAsker AnswerPathsFrom(std::deque<wxString>& answers,
+                                 std::vector<AskedPath>* questions = nullptr);
 
 // Sends a click to a button as the toolkit does for a real one.
 void Click(wxWindow* button);
