@@ -1,8 +1,10 @@
 // Measures full-size optical transmissions off the screen: how many runs the
 // editor ended "Failed", how far each cell of the runs that ended "Done"
 // strays from its nominal length, how long a whole run takes, and what an
-// open but idle dialog costs in processor time. Prints figures; judges
-// nothing.
+// open but idle dialog costs in processor time. Beside them it watches the
+// machine itself: a failed run is told with how late its last swap reached
+// the screen and with any stall of the machine just before, which no
+// program on it could have avoided. Prints figures; judges nothing.
 //
 //   transmission_benchmark [--runs N] [--idle | --load]
 //
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -36,6 +39,7 @@
 #include "programmer/screen_programmer_dialog.h"
 #include "programmer/transmission_schedule.h"
 #include "tests/programmer/light_sensor.h"
+#include "tests/programmer/machine_stalls.h"
 
 extern char** environ;
 
@@ -124,18 +128,65 @@ void PrintErrors(const char* name, std::vector<double> errors)
                 percentile(0.99), magnitude.back());
 }
 
+// How far back from a Failed on the dialog a stall of the machine counts as
+// its cause: the late swap, the swap back to idle and the dialog's next
+// look at its status all fit well within it.
+constexpr auto kFailureWindow = std::chrono::milliseconds(100);
+
+// What the sensor saw of the swap that ended a failed run: the cell it
+// closed, longer than nominal by as much as the swap came late. The swap
+// back to idle may follow within a millisecond; it closes no real cell.
+std::string DescribeLateSwap(const std::vector<SensedSwap>& swaps)
+{
+    std::vector<SensedCell> cells = MeasureCells(swaps);
+    if (!cells.empty() && cells.back().ms < kZeroBitMs - kLateSwapLimitMs)
+        cells.pop_back();
+    if (cells.empty())
+        return "no whole cell seen";
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "its last cell lasted %.2f ms for %u ms (sensor uncertainty %.2f ms)",
+                  cells.back().ms, cells.back().nominalMs, cells.back().uncertaintyMs);
+    return text;
+}
+
+std::string DescribeStall(const MachineStall& stall, Clock::time_point ended)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "processor %u stalled %.2f ms, ending %.1f ms before the Failed",
+                  stall.processor, stall.ms,
+                  std::chrono::duration<double, std::milli>(ended - stall.ended).count());
+    return text;
+}
+
+void PrintMachineStalls(const MachineStallWatch& machine, int stalledFailures, int failures)
+{
+    const std::vector<MachineStall> stalls = machine.Between(Clock::time_point(), Clock::now());
+    int beyondLimit = 0;
+    double longest = 0;
+    for (const MachineStall& stall : stalls) {
+        beyondLimit += stall.ms > kLateSwapLimitMs ? 1 : 0;
+        longest = std::max(longest, stall.ms);
+    }
+    std::printf("  machine: %zu stalls of a sleeping thread of %.0f ms or more, %d beyond %u ms, "
+                "longest %.2f ms; %d of the %d Failed runs had one in their last %lld ms\n",
+                stalls.size(), MachineStallWatch::kShortestKeptMs, beyondLimit, kLateSwapLimitMs,
+                longest, stalledFailures, failures,
+                static_cast<long long>(kFailureWindow.count()));
+}
+
 // One transmission as the light sensor saw it, and how the editor ended it.
 struct Run {
     bool done = false;
     std::vector<SensedSwap> swaps;
     Clock::time_point started{};
+    Clock::time_point ended{};  // when the dialog showed how it ended
 };
 
 Run Transmit(ScreenProgrammerDialog& dialog)
 {
     Run run;
     std::unique_ptr<LightSensor> sensor;
-    Clock::time_point ended{};
     RunModal(dialog, [&] {
         if (!sensor) {
             sensor = std::make_unique<LightSensor>(*dialog.GetPanel());
@@ -151,9 +202,9 @@ Run Transmit(ScreenProgrammerDialog& dialog)
         run.done = status == "Programming...Done";
         // Either end follows the panel's return to idle; the sensor has long
         // seen it 50 ms later.
-        if (ended == Clock::time_point())
-            ended = Clock::now();
-        return Clock::now() - ended > std::chrono::milliseconds(50);
+        if (run.ended == Clock::time_point())
+            run.ended = Clock::now();
+        return Clock::now() - run.ended > std::chrono::milliseconds(50);
     });
     run.swaps = sensor->Swaps();
     return run;
@@ -196,11 +247,19 @@ int Measure(bool loaded, int runs)
     double largestError = 0, largestErrorUncertainty = 0, largestUncertainty = 0;
     std::vector<double> fifty, hundred;
     const double nominal = static_cast<double>(TransmissionLengthMs(image));
+    const MachineStallWatch machine;
+    int stalledFailures = 0;
     for (int i = 0; i < runs; ++i) {
         const Run run = Transmit(dialog);
         if (!run.done) {
             ++failed;
-            std::printf("  run %d: Failed after %zu swaps\n", i + 1, run.swaps.size());
+            std::printf("  run %d: Failed after %zu swaps; %s\n", i + 1, run.swaps.size(),
+                        DescribeLateSwap(run.swaps).c_str());
+            const std::vector<MachineStall> stalls =
+                machine.Between(run.ended - kFailureWindow, run.ended);
+            for (const MachineStall& stall : stalls)
+                std::printf("    %s\n", DescribeStall(stall, run.ended).c_str());
+            stalledFailures += stalls.empty() ? 0 : 1;
             continue;
         }
         const auto decoded = DecodeBytes(run.swaps);
@@ -228,6 +287,7 @@ int Measure(bool loaded, int runs)
     }
     std::printf("  %d of %d runs ended Failed; %d of the Done runs decoded wrong\n", failed, runs,
                 wrong);
+    PrintMachineStalls(machine, stalledFailures, failed);
     PrintErrors("50 ms", fifty);
     PrintErrors("100 ms", hundred);
     std::printf("  Done runs: largest cell error %.2f ms (sensor uncertainty of that cell %.2f ms, "
