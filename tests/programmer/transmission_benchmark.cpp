@@ -187,8 +187,16 @@ Run Transmit(ScreenProgrammerDialog& dialog)
 {
     Run run;
     std::unique_ptr<LightSensor> sensor;
+    // The end of the run before stays on show until the worker's countdown
+    // replaces it, which on a busy machine can take longer than one check.
+    bool begun = false;
     RunModal(dialog, [&] {
         if (!sensor) {
+            // The sensor's spots are placed once: only when the panel shows
+            // its idle phase there is the window mapped where it claims to
+            // be, which on a busy machine can take a while after ShowModal.
+            if (ReadPhaseFromScreen(*dialog.GetPanel()) != false)
+                return false;
             sensor = std::make_unique<LightSensor>(*dialog.GetPanel());
             run.started = Clock::now();
             wxCommandEvent click(wxEVT_BUTTON, dialog.GetStartStopButton()->GetId());
@@ -197,7 +205,11 @@ Run Transmit(ScreenProgrammerDialog& dialog)
             return false;
         }
         const wxString status = dialog.GetStatus()->GetLabel();
-        if (status != "Programming...Done" && status != "Programming...Failed")
+        if (status != "Programming...Done" && status != "Programming...Failed") {
+            begun = true;
+            return false;
+        }
+        if (!begun)
             return false;
         run.done = status == "Programming...Done";
         // Either end follows the panel's return to idle; the sensor has long
