@@ -2,14 +2,12 @@
 // real main window, with message boxes intercepted and file paths answered
 // in place of the file dialog.
 #include <chrono>
-#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <wx/filedlg.h>

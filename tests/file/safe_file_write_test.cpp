@@ -4,7 +4,6 @@
 #include "file/safe_file_write.h"
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -14,13 +13,12 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/support/file_size_limit.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/support/file_size_limit.h"
 
 namespace {
 

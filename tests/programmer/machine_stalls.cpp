@@ -30,6 +30,12 @@ MachineStallWatch::~MachineStallWatch()
         thread.join();
 }
 
+std::vector<MachineStall> MachineStallWatch::All() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stalls;
+}
+
 std::vector<MachineStall> MachineStallWatch::Between(std::chrono::steady_clock::time_point from,
                                                      std::chrono::steady_clock::time_point to) const
 {

@@ -27,6 +27,7 @@ public:
     MachineStallWatch(const MachineStallWatch&) = delete;
     MachineStallWatch& operator=(const MachineStallWatch&) = delete;
 
+    std::vector<MachineStall> All() const;
     // The stalls that ended between the two times.
     std::vector<MachineStall> Between(std::chrono::steady_clock::time_point from,
                                       std::chrono::steady_clock::time_point to) const;

@@ -161,7 +161,7 @@ std::string DescribeStall(const MachineStall& stall, Clock::time_point ended)
 
 void PrintMachineStalls(const MachineStallWatch& machine, int stalledFailures, int failures)
 {
-    const std::vector<MachineStall> stalls = machine.Between(Clock::time_point(), Clock::now());
+    const std::vector<MachineStall> stalls = machine.All();
     int beyondLimit = 0;
     double longest = 0;
     for (const MachineStall& stall : stalls) {
