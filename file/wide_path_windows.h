@@ -1,0 +1,8 @@
+// UTF-8 paths as Windows' wide-character calls take them.
+#pragma once
+
+#include <string>
+
+// Converts `utf8` to UTF-16 in `wide`. Returns false for an empty path and
+// for bytes that are not UTF-8, which name no file.
+bool ToWidePath(const std::string& utf8, std::wstring& wide);
