@@ -19,3 +19,19 @@ bool ToWidePath(const std::string& utf8, std::wstring& wide)
     return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length) == length &&
            wide.find(L'\0') == std::wstring::npos;
 }
+
+bool FromWidePath(const std::wstring& wide, std::string& utf8)
+{
+    if (wide.empty() || wide.size() > static_cast<std::size_t>(INT_MAX)) {
+        return false;
+    }
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) {
+        return false;
+    }
+    utf8.assign(static_cast<std::size_t>(length), '\0');
+    return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, utf8.data(), length, nullptr,
+                               nullptr) == length;
+}
