@@ -114,7 +114,9 @@ mkdir -p "$log_dir"
 jobs=2
 
 # run COMMAND...: runs a build step into the entry's log; on failure shows
-# the log's end and stops.
+# the log's end and stops. (Every step of a build goes through run or ends in
+# "|| exit 1": a build runs in a subshell whose failure is tested, where
+# bash ignores set -e.)
 run() { "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "Failed: $*" >&2; exit 1; }; }
 
 # entry KEY BUILD: prints the folder of the cache entry KEY, first building
@@ -137,34 +139,35 @@ entry() {
         trap 'rm -rf "$work"' EXIT
         dest="$work/dest"
         stage="$dest$prefix"
-        mkdir -p "$stage"
+        mkdir -p "$stage" || exit 1
         log="$log_dir/$key.log"
         : >"$log"
         echo "Building $key (log: $log)" >&2
         start=$SECONDS
-        "$build"
+        "$build" || exit 1
         echo "built in $((SECONDS - start)) s on $(date -u +%Y-%m-%dT%H:%MZ)" >>"$stage/BUILD-INFO"
-        mv -T "$stage" "$prefix"
+        mv -T "$stage" "$prefix" || exit 1
         echo "Built $key in $((SECONDS - start)) s" >&2
     ) || exit 1
     echo "$prefix"
 }
 
 build_wx() {
-    mkdir -p "$work/src"
+    mkdir -p "$work/src" || exit 1
     local dsc
     for dsc in "libpng1.6_${png_version#*:}.dsc" "wxwidgets3.2_${wx_version#*:}.dsc"; do
-        (cd "$work/src" && run dpkg-source -x "$downloads/$dsc")
+        (cd "$work/src" && run dpkg-source -x "$downloads/$dsc") || exit 1
     done
 
-    cd "$(find "$work/src" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n 1)"
+    local upstream=${png_version#*:}
+    cd "$work/src/libpng1.6-${upstream%-*}" || exit 1
     run nice -n 19 ./configure "${png_configure[@]}" --prefix="$prefix" CC="$cc"
     run nice -n 19 make -j"$jobs"
     run make install DESTDIR="$dest"
 
-    cd "$(find "$work/src" -maxdepth 1 -type d -name 'wxwidgets3.2-*' | head -n 1)"
-    mkdir build-msw
-    cd build-msw
+    upstream=${wx_version#*:}
+    cd "$work/src/wxwidgets3.2-${upstream%-*}" || exit 1
+    mkdir build-msw && cd build-msw || exit 1
     run nice -n 19 ../configure "${wx_configure[@]}" --prefix="$prefix" CC="$cc" CXX="$cxx" \
         CPPFLAGS="-I$stage/include" LDFLAGS="-L$stage/lib" PKG_CONFIG_LIBDIR="$stage/lib/pkgconfig" \
         PKG_CONFIG_SYSROOT_DIR="$dest"
