@@ -129,13 +129,14 @@ entry() {
     prefix="$root/$key"
     [[ -f "$prefix/BUILD-INFO" ]] && { echo "$prefix"; return 0; }
     (
-        # One build of an entry at a time; the temporary folders of an
-        # interrupted one go.
-        exec 9>"$root/.lock-$key"
+        # One build at a time, on a machine of few cores: a second run waits
+        # for the first and then finds its entry complete. The temporary
+        # folders of an interrupted build go.
+        exec 9>"$root/.lock"
         flock 9
         [[ -f "$prefix/BUILD-INFO" ]] && exit 0
-        rm -rf "$root/.tmp-$key"-*
-        work=$(mktemp -d "$root/.tmp-$key-XXXXXX")
+        rm -rf "$root"/.tmp-*
+        work=$(mktemp -d "$root/.tmp-XXXXXX")
         trap 'rm -rf "$work"' EXIT
         dest="$work/dest"
         stage="$dest$prefix"
