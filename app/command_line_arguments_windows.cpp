@@ -4,11 +4,10 @@
 
 #include "app/command_line_arguments_windows.h"
 
-#include <climits>
-#include <cwchar>
-
 #include <windows.h>
 #include <shellapi.h>
+
+#include "file/wide_path_windows.h"
 
 namespace {
 
@@ -17,19 +16,10 @@ const std::string kNotText = "\xFF";
 
 std::string Utf8Of(const wchar_t* text)
 {
-    const std::size_t length = std::wcslen(text);
-    if (length == 0)
-        return std::string();
-    if (length > static_cast<std::size_t>(INT_MAX))
-        return kNotText;
-    const int size = static_cast<int>(length);
-    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, size, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return kNotText;
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, size, utf8.data(), bytes, nullptr, nullptr) != bytes)
-        return kNotText;
-    return utf8;
+    std::string utf8;
+    if (*text == L'\0')
+        return utf8;
+    return FromWidePath(text, utf8) ? utf8 : kNotText;
 }
 
 }  // namespace
