@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,12 +192,12 @@ TEST_F(WindowsFileTest, AFileHeldByAnotherProgramIsLeftAsItWasWithNoTemporaryFil
     std::vector<std::string> files = Files();
     if (RunningUnderWine()) {
         // Wine's ReplaceFileW (8.0) first moves the old file to a name it
-        // made with GetTempFileNameW ("rf*.tmp") and leaves that file behind
-        // when the move fails; Windows' own makes no such file.
+        // made with GetTempFileNameW ("rf", one to four hex digits, ".tmp")
+        // and leaves that file behind when the move fails; Windows' own
+        // makes no such file.
         files.erase(std::remove_if(files.begin(), files.end(),
                                    [](const std::string& name) {
-                                       const bool wines = name.rfind("rf", 0) == 0 && name.size() == 10 &&
-                                                          name.compare(6, 4, ".tmp") == 0;
+                                       const bool wines = std::regex_match(name, std::regex("rf[0-9A-Fa-f]{1,4}\\.tmp"));
                                        if (wines)
                                            std::cout << "left by Wine's ReplaceFileW: " << name << "\n";
                                        return wines;
