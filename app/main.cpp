@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "app/command_line_arguments.h"
 
 namespace {
 
@@ -35,15 +36,15 @@ std::string ProgramName(int argc, char** argv)
 wxString FullPath(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return wxString::FromUTF8(error ? path : full.string());
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    return wxString::FromUTF8(error ? path : full.u8string());
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
     const CommandLine commandLine = ParseCommandLine(arguments);
     const std::string programName = ProgramName(argc, argv);
     switch (commandLine.action) {

@@ -9,16 +9,12 @@
 #include "file/program_file_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "file/regular_file_reader.h"
 #include "text/classic_text.h"
 
 namespace {
@@ -96,24 +92,6 @@ public:
 private:
     PieceReader m_read;
     std::string_view m_rest;
-};
-
-// A file descriptor closed when it goes out of scope.
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : m_fd(fd) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile()
-    {
-        if (m_fd >= 0) {
-            close(m_fd);
-        }
-    }
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
 };
 
 // Converts a number the way scanf's %u finds one (white space, an optional
@@ -232,27 +210,12 @@ bool ParseProgramFile(std::string_view bytes, Program& program)
 
 bool ReadProgramFileAt(const std::string& utf8Path, Program& program)
 {
-    // Opened without waiting, since opening a FIFO waits for a writer; only
-    // a regular file is read at all (a device such as /dev/zero never ends).
-    OpenFile file(open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat status {};
-    if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return false;
-    }
     // Read a line's length at a time: a file that is not a program file is
     // refused after its first line, however large it is.
-    char block[kMaxLineLength + 2];
-    LineSource lines([&](std::string_view& piece) {
-        for (;;) {
-            const ssize_t count = read(file.Get(), block, sizeof block);
-            if (count >= 0) {
-                piece = std::string_view(block, static_cast<std::size_t>(count));
-                return true;
-            }
-            if (errno != EINTR) {
-                return false;
-            }
-        }
-    });
+    PieceReader read = OpenRegularFileReader(utf8Path, kMaxLineLength + 2);
+    if (!read) {
+        return false;
+    }
+    LineSource lines(std::move(read));
     return ParseLines(lines, program);
 }

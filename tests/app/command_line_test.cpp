@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"OverlongSlash", {"\xC0\xAF" "etc"}, Action::Refuse, ""},
         CommandLineCase{"Surrogate", {"\xED\xA0\x80.tvl"}, Action::Refuse, ""},
         CommandLineCase{"BeyondUnicode", {"\xF4\x90\x80\x80.tvl"}, Action::Refuse, ""}),
-    [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CommandLineCase>& test) { return test.param.name; });
 
 TEST(CommandLineTexts, VersionIsProductNameAndProjectVersion)
 {

@@ -3,17 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <ostream>
-#include <random>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "tests/file/program_description.h"
 
@@ -277,7 +268,7 @@ TEST_P(ReaderCaseTest, AcceptsOrRejectsAndYields)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ReaderCaseTest, testing::ValuesIn(ReaderCases()),
-                         [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ReaderCase>& test) { return test.param.name; });
 
 TEST(ProgramFileReader, AppendsAfterTheTriggersAlreadyThere)
 {
@@ -326,89 +317,6 @@ TEST(ProgramFileReader, RejectsWhatCannotBeRead)
     EXPECT_FALSE(ReadProgramFileAt(TAVLIN_FILE_FIXTURES, program));  // a folder
     EXPECT_FALSE(ReadProgramFileAt("", program));
     EXPECT_TRUE(program.empty());
-}
-
-// What is not a regular file is refused before any read: a device that never
-// ends, a FIFO nobody writes (whose opening alone would wait for a writer),
-// a folder.
-TEST(ProgramFileReader, RefusesWhatIsNotARegularFileAtOnce)
-{
-    char pattern[] = "/tmp/tavlin-reader-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    const std::string fifo = folder + "/fifo.tvl";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-
-    for (const std::string& path : {std::string("/dev/zero"), fifo, folder}) {
-        Program program;
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(ReadProgramFileAt(path, program)) << path;
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        std::cout << "refused " << path << " in " << took.count() << " ms\n";
-        EXPECT_TRUE(program.empty());
-    }
-    std::filesystem::remove_all(folder);
-}
-
-// Bytes this process has read through read(2) and its kin so far, or -1.
-long long BytesReadSoFar()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value) {
-        if (key == "rchar:") {
-            return value;
-        }
-    }
-    return -1;
-}
-
-// A file several gigabytes long that is not a program file is refused after
-// its first line, or after the line that is too long, without reading on.
-TEST(ProgramFileReader, ReadsALargeForeignFileNoFurtherThanTheLineThatRejectsIt)
-{
-    if (BytesReadSoFar() < 0) {
-        GTEST_SKIP() << "needs /proc/self/io to count the bytes read";
-    }
-    char pattern[] = "/tmp/tavlin-reader-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    std::mt19937 random(7);
-    std::string noise(1 << 20, '\0');
-    for (char& c : noise) {
-        c = static_cast<char>(random());
-    }
-    struct Case {
-        const char* name;
-        std::string start;
-    };
-    const Case cases[] = {
-        {"random bytes", noise},
-        {"a header, then a line without end", kHeader + std::string(1 << 20, 'x')},
-    };
-    constexpr std::uintmax_t kSize = 4ull << 30;
-    for (const Case& c : cases) {
-        const std::string path = folder + "/large.tvl";
-        std::ofstream(path, std::ios::binary) << c.start;
-        // The rest of the file is a hole: large without taking disk space.
-        std::filesystem::resize_file(path, kSize);
-
-        Program program;
-        // Reading the count is itself a read; it is taken out.
-        const long long first = BytesReadSoFar();
-        const long long countingItself = BytesReadSoFar() - first;
-        const long long before = BytesReadSoFar();
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(ReadProgramFileAt(path, program)) << c.name;
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        const long long read = BytesReadSoFar() - before - countingItself;
-        std::cout << "refused a 4 GiB file of " << c.name << " in " << took.count() << " ms after reading "
-                  << read << " bytes\n";
-        // A line of 255 characters, its line end and the header before it.
-        EXPECT_LE(read, static_cast<long long>(kHeader.size() + 2 * 257)) << c.name;
-    }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -185,12 +185,15 @@ INSTANTIATE_TEST_SUITE_P(Rejected, TimeIntervalParse, testing::Values(
 
 // Checks random decimal amounts against whole-number arithmetic: the value
 // of digits × 10^(exponent - decimals) in a unit is the quotient of two
-// integers, truncated.
+// integers, truncated. The integers need more than 64 bits; GCC takes the
+// compilers' 128-bit type without a pedantic warning only when marked.
+__extension__ typedef unsigned __int128 WideInteger;
+
 TEST(TimeIntervalAmounts, AreScaledExactlyAndTruncated)
 {
     struct UnitWord {
         const char* word;
-        unsigned __int128 ms;
+        WideInteger ms;
     };
     const UnitWord units[] = {{"s", 1000}, {"min", 60000}, {"h", 3600000}, {"days", 86400000}};
     std::mt19937 random(7);
@@ -202,7 +205,7 @@ TEST(TimeIntervalAmounts, AreScaledExactlyAndTruncated)
         const UnitWord& unit = units[random() % 4];
 
         std::string digits;
-        unsigned __int128 mantissa = 0;
+        WideInteger mantissa = 0;
         for (int d = 0; d < length; ++d) {
             const int digit = static_cast<int>(random() % 10);
             digits += static_cast<char>('0' + digit);
@@ -215,13 +218,13 @@ TEST(TimeIntervalAmounts, AreScaledExactlyAndTruncated)
             text += "e" + std::to_string(exponent);
         text += std::string(" ") + unit.word;
 
-        unsigned __int128 numerator = mantissa * unit.ms;
-        unsigned __int128 denominator = 1;
+        WideInteger numerator = mantissa * unit.ms;
+        WideInteger denominator = 1;
         for (int p = exponent - decimals; p > 0; --p)
             numerator *= 10;
         for (int p = exponent - decimals; p < 0; ++p)
             denominator *= 10;
-        const unsigned __int128 expected = numerator / denominator;
+        const WideInteger expected = numerator / denominator;
 
         Time_Interval time;
         time.Set(kBefore);

@@ -1,0 +1,56 @@
+// Reading a regular file piece by piece, with POSIX calls.
+#include "file/regular_file_reader.h"
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file descriptor closed when it goes out of scope.
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : m_fd(fd) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile()
+    {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+FilePieceReader OpenRegularFileReader(const std::string& utf8Path, std::size_t pieceSize)
+{
+    // Opened without waiting, since opening a FIFO waits for a writer; only
+    // a regular file is read at all (a device such as /dev/zero never ends).
+    auto file = std::make_shared<OpenFile>(open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (file->Get() < 0 || fstat(file->Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    auto block = std::make_shared<std::vector<char>>(pieceSize);
+    return [file, block](std::string_view& piece) {
+        for (;;) {
+            const ssize_t count = read(file->Get(), block->data(), block->size());
+            if (count >= 0) {
+                piece = std::string_view(block->data(), static_cast<std::size_t>(count));
+                return true;
+            }
+            if (errno != EINTR) {
+                return false;
+            }
+        }
+    };
+}
