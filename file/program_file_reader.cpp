@@ -41,9 +41,13 @@ constexpr std::string_view kTriggerEnd = "\t</Trigger>";
 
 enum class LineResult { kLine, kEndOfFile, kTooLong, kReadError };
 
-// Gives the next piece of the file in `piece`; an empty piece is the end of
-// the file. Returns false when the file cannot be read.
-using PieceReader = std::function<bool(std::string_view& piece)>;
+using PieceReader = ProgramFilePieces;
+
+FileReadCall& ReadCall()
+{
+    static FileReadCall call;
+    return call;
+}
 
 // Splits the file into lines at LF, taking the file piece by piece, so that
 // no more of it is read than the lines asked for, and no line further than
@@ -223,11 +227,23 @@ bool ParseLines(LineSource& lines, Program& program)
 
 bool ParseProgramFile(std::string_view bytes, Program& program)
 {
-    LineSource lines([bytes](std::string_view& piece) mutable {
-        piece = std::exchange(bytes, {});
-        return true;
-    });
+    return ReadProgramFilePieces(
+        [bytes](std::string_view& piece) mutable {
+            piece = std::exchange(bytes, {});
+            return true;
+        },
+        program);
+}
+
+bool ReadProgramFilePieces(const ProgramFilePieces& read, Program& program)
+{
+    LineSource lines(read);
     return ParseLines(lines, program);
+}
+
+FileReadCall ReplaceFileReadCall(FileReadCall call)
+{
+    return std::exchange(ReadCall(), std::move(call));
 }
 
 bool ReadProgramFileAt(const std::string& utf8Path, Program& program)
@@ -242,9 +258,10 @@ bool ReadProgramFileAt(const std::string& utf8Path, Program& program)
     // Read a line's length at a time: a file that is not a program file is
     // refused after its first line, however large it is.
     char block[kMaxLineLength + 2];
-    LineSource lines([&](std::string_view& piece) {
+    return ReadProgramFilePieces([&](std::string_view& piece) {
         for (;;) {
-            const ssize_t count = read(file.Get(), block, sizeof block);
+            const ssize_t count = ReadCall() ? ReadCall()(file.Get(), block, sizeof block)
+                                             : read(file.Get(), block, sizeof block);
             if (count >= 0) {
                 piece = std::string_view(block, static_cast<std::size_t>(count));
                 return true;
@@ -253,6 +270,5 @@ bool ReadProgramFileAt(const std::string& utf8Path, Program& program)
                 return false;
             }
         }
-    });
-    return ParseLines(lines, program);
+    }, program);
 }

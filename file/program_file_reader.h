@@ -1,8 +1,11 @@
 // Reads program files (.tvl) into a program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 #include "program/program.h"
 
@@ -16,3 +19,16 @@ bool ParseProgramFile(std::string_view bytes, Program& program);
 // be opened or read, is not a regular file (a folder, a device, a FIFO), or
 // is rejected.
 bool ReadProgramFileAt(const std::string& utf8Path, Program& program);
+
+// Parses a program file given piece by piece, as ReadProgramFileAt reads one:
+// `read` sets the next piece (an empty one at the end of the file) and
+// returns false when the file cannot be read, which rejects it. The pieces
+// may split the file anywhere.
+using ProgramFilePieces = std::function<bool(std::string_view& piece)>;
+bool ReadProgramFilePieces(const ProgramFilePieces& read, Program& program);
+
+// The read(2) call ReadProgramFileAt makes. Only tests replace it: to make a
+// read fail in the middle of a file, as a damaged disk or a lost network
+// share would. Returns the previous one; an empty one is read(2).
+using FileReadCall = std::function<ssize_t(int fd, char* buffer, size_t size)>;
+FileReadCall ReplaceFileReadCall(FileReadCall call);
