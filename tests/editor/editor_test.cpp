@@ -403,11 +403,18 @@ TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
     wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
                   ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                       dialog.Show();
+                      // Focus changes inside the dialog are real only once
+                      // the window manager has made it the active window.
+                      EXPECT_TRUE(WaitFor([&] { return dialog.IsActive(); }));
                       TriggerRTC* panel = dialog.m_trigger;
                       MoveFocusTo(panel->m_timeText);
                       panel->m_timeText->ChangeValue("4:00:00");
                       MoveFocusTo(dialog.m_okButton);
-                      EXPECT_EQ(frame->m_triggers, (std::vector<TriggerRTC*>{existing, other}));
+                      // The text reads its value when the toolkit reports the
+                      // focus loss, which may come a moment after the move.
+                      EXPECT_TRUE(WaitFor([&] {
+                          return frame->m_triggers == std::vector<TriggerRTC*>{existing, other};
+                      }));
                       dialog.Hide();
                       return wxID_CANCEL;
                   }));
@@ -424,6 +431,7 @@ TEST_F(EditorTest, InsertCancelledAfterEditsInTheDialogLeavesTheProgramUnmodifie
     wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
                   ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                       dialog.Show();
+                      EXPECT_TRUE(WaitFor([&] { return dialog.IsActive(); }));
                       TriggerRTC* panel = dialog.m_trigger;
                       panel->m_dayChecks[2]->SetValue(false);
                       wxCommandEvent click(wxEVT_CHECKBOX, panel->m_dayChecks[2]->GetId());
