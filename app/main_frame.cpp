@@ -140,6 +140,8 @@ void MainFrame::ConnectHandlers()
     Connect(m_weekOverviewItemId, wxEVT_COMMAND_MENU_SELECTED,
             wxCommandEventHandler(MainFrame::OnWeekOverview));
     Connect(m_aboutItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnAbout));
+    // Typing in a text of the trigger column reaches the window as it rises.
+    Connect(wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextChanged));
 }
 
 void MainFrame::DisconnectHandlers()
@@ -164,24 +166,33 @@ void MainFrame::DisconnectHandlers()
                wxCommandEventHandler(MainFrame::OnWeekOverview));
     Disconnect(m_aboutItemId, wxEVT_COMMAND_MENU_SELECTED,
                wxCommandEventHandler(MainFrame::OnAbout));
+    Disconnect(wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextChanged));
 }
 
 void MainFrame::SetModified(bool modified)
 {
     // Edits inside the insert-trigger dialog come here too, but change the
     // program only with OK, so all of them are one step with the insert.
+    // A report of an edit that changed nothing (a text left as it was, a
+    // dialog cancelled) is no step, and the "*" says whether the program
+    // differs from the one last opened or saved.
     m_history.Record(GetProgram());
     if (!modified)
         m_history.MarkSaved();
-    ShowModified(modified);
+    ShowModified(!m_history.IsAtSavedPoint());
 }
 
 void MainFrame::ShowModified(bool modified)
 {
-    m_modified = modified;
-    SetTitle(modified ? wxString("*") + kTitle : wxString(kTitle));
+    ShowTitle(modified);
     RefreshMemoryGauge();
     RefreshUndoItems();
+}
+
+void MainFrame::ShowTitle(bool modified)
+{
+    m_modified = modified;
+    SetTitle(modified ? wxString("*") + kTitle : wxString(kTitle));
 }
 
 void MainFrame::OnExit(wxCommandEvent&)

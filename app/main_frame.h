@@ -40,6 +40,9 @@ public:
     // Reads a focused trigger time or duration text whose typed value is not read yet, as
     // its focus loss would; a keyboard shortcut or the close box never takes the focus away.
     void CommitPendingEdit();
+    // Whether the focused trigger time or duration text holds a typed value
+    // that differs from the one it shows for the program.
+    bool HasPendingEdit() const;
 
     void LoadGeometry();
     void SaveGeometry();
@@ -117,9 +120,13 @@ private:
     // Flag, title, gauge and the Undo and Redo items, for a program that is
     // already in the history.
     void ShowModified(bool modified);
+    // The flag and the title alone.
+    void ShowTitle(bool modified);
     // The program as it is now is the only one in the undo history.
     void StartHistory();
     void RefreshUndoItems();
+    // Any text of the trigger column typed into: Undo follows its pending edit.
+    void OnTextChanged(wxCommandEvent& event);
     // Open, with the save question first; an empty path asks for one.
     void OpenProgram(const wxString& chosenPath);
     void LoadRecentFiles();

@@ -29,14 +29,19 @@ long StoreStyle()
 }
 
 // A fresh account has no settings folder yet, and the toolkit does not make
-// one before it writes the file.
+// one before it writes the file. The store lists the paths of the user's
+// programs, so the folders made for it and the store itself are the user's
+// alone, as the desktop's base folder for settings is; a store written
+// readable by others before is made private too.
 void MakeStoreFolder()
 {
 #ifndef __WINDOWS__
     const int style = static_cast<int>(StoreStyle());
-    const wxFileName file(wxFileConfig::GetLocalFileName(kStoreName, style));
+    wxFileName file(wxFileConfig::GetLocalFileName(kStoreName, style));
     if (!wxFileName::DirExists(file.GetPath()))
-        wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
+    if (file.FileExists())
+        file.SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE);
 #endif
 }
 
@@ -61,6 +66,12 @@ class QuietConfig : private QuietStore, public wxConfig {
 public:
     QuietConfig() : wxConfig(kStoreName, wxEmptyString, wxEmptyString, wxEmptyString, StoreStyle())
     {
+        // Values are taken as written: a path such as "~/$USER-week.tvl" is
+        // a name, not a variable to fill in.
+        SetExpandEnvVars(false);
+#ifndef __WINDOWS__
+        SetUmask(0077);
+#endif
     }
 };
 

@@ -1,5 +1,6 @@
 // Edit > Undo and Redo: the program steps back and forth through the
-// history that SetModified records.
+// history that SetModified records; the "*" is whether the shown program is
+// the saved one.
 #include "app/main_frame.h"
 
 #include <wx/menu.h>
@@ -25,12 +26,23 @@ void MainFrame::OnRedo(wxCommandEvent&)
 
 void MainFrame::StartHistory()
 {
-    m_history.Reset(GetProgram(), !m_modified);
+    m_history.Reset(GetProgram(), true);
+    // The gauge stays as SetProgram showed the program as a whole.
+    ShowTitle(false);
+    RefreshUndoItems();
+}
+
+void MainFrame::OnTextChanged(wxCommandEvent& event)
+{
+    event.Skip();
     RefreshUndoItems();
 }
 
 void MainFrame::RefreshUndoItems()
 {
-    m_editMenu->Enable(m_undoItemId, m_history.CanUndo());
+    // A typed edit not read yet is a change Undo takes back (see OnUndo).
+    // The item must be enabled for it: the toolkit runs no shortcut of a
+    // greyed item.
+    m_editMenu->Enable(m_undoItemId, m_history.CanUndo() || HasPendingEdit());
     m_editMenu->Enable(m_redoItemId, m_history.CanRedo());
 }

@@ -87,8 +87,9 @@ void MainFrame::OnOpen(wxCommandEvent&)
 
 void MainFrame::OpenProgram(const wxString& chosenPath)
 {
-    // Unsaved work is only given up for a file the user has actually chosen.
-    bool discardChanges = false;
+    // Unsaved work is only given up for a file the user has actually chosen;
+    // the opened file, or the empty program after a failed open, is then the
+    // saved program (see OpenFile).
     if (m_modified && !m_triggers.empty()) {
         switch (AskToSave(this)) {
         case wxID_YES:
@@ -97,7 +98,6 @@ void MainFrame::OpenProgram(const wxString& chosenPath)
             SetModified(false);
             break;
         case wxID_NO:
-            discardChanges = true;
             break;
         default:
             return;
@@ -109,9 +109,6 @@ void MainFrame::OpenProgram(const wxString& chosenPath)
                               : chosenPath;
     if (path.empty())
         return;
-    if (discardChanges)
-        SetModified(false);
-
     OpenFile(path);
 }
 

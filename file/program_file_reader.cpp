@@ -37,9 +37,7 @@ constexpr std::string_view kTriggerEnd = "\t</Trigger>";
 
 enum class LineResult { kLine, kEndOfFile, kTooLong, kReadError };
 
-// Gives the next piece of the file in `piece`; an empty piece is the end of
-// the file. Returns false when the file cannot be read.
-using PieceReader = std::function<bool(std::string_view& piece)>;
+using PieceReader = ProgramFilePieces;
 
 // Splits the file into lines at LF, taking the file piece by piece, so that
 // no more of it is read than the lines asked for, and no line further than
@@ -201,10 +199,17 @@ bool ParseLines(LineSource& lines, Program& program)
 
 bool ParseProgramFile(std::string_view bytes, Program& program)
 {
-    LineSource lines([bytes](std::string_view& piece) mutable {
-        piece = std::exchange(bytes, {});
-        return true;
-    });
+    return ReadProgramFilePieces(
+        [bytes](std::string_view& piece) mutable {
+            piece = std::exchange(bytes, {});
+            return true;
+        },
+        program);
+}
+
+bool ReadProgramFilePieces(const ProgramFilePieces& read, Program& program)
+{
+    LineSource lines(read);
     return ParseLines(lines, program);
 }
 
@@ -212,10 +217,6 @@ bool ReadProgramFileAt(const std::string& utf8Path, Program& program)
 {
     // Read a line's length at a time: a file that is not a program file is
     // refused after its first line, however large it is.
-    PieceReader read = OpenRegularFileReader(utf8Path, kMaxLineLength + 2);
-    if (!read) {
-        return false;
-    }
-    LineSource lines(std::move(read));
-    return ParseLines(lines, program);
+    const FilePieceReader read = OpenRegularFileReader(utf8Path, kMaxLineLength + 2);
+    return read && ReadProgramFilePieces(read, program);
 }

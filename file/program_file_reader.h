@@ -1,6 +1,7 @@
 // Reads program files (.tvl) into a program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,10 @@ bool ParseProgramFile(std::string_view bytes, Program& program);
 // be opened or read, is not a regular file (a folder, a device, a FIFO), or
 // is rejected.
 bool ReadProgramFileAt(const std::string& utf8Path, Program& program);
+
+// Parses a program file given piece by piece, as ReadProgramFileAt reads one:
+// `read` sets the next piece (an empty one at the end of the file) and
+// returns false when the file cannot be read, which rejects it. The pieces
+// may split the file anywhere.
+using ProgramFilePieces = std::function<bool(std::string_view& piece)>;
+bool ReadProgramFilePieces(const ProgramFilePieces& read, Program& program);

@@ -1,8 +1,10 @@
 // Reading a regular file piece by piece, with POSIX calls.
 #include "file/regular_file_reader.h"
+#include "file/regular_file_reader_posix.h"
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -10,6 +12,12 @@
 #include <unistd.h>
 
 namespace {
+
+FileReadCall& ReadCall()
+{
+    static FileReadCall call;
+    return call;
+}
 
 // A file descriptor closed when it goes out of scope.
 class OpenFile {
@@ -43,7 +51,8 @@ FilePieceReader OpenRegularFileReader(const std::string& utf8Path, std::size_t p
     auto block = std::make_shared<std::vector<char>>(pieceSize);
     return [file, block](std::string_view& piece) {
         for (;;) {
-            const ssize_t count = read(file->Get(), block->data(), block->size());
+            const ssize_t count = ReadCall() ? ReadCall()(file->Get(), block->data(), block->size())
+                                             : read(file->Get(), block->data(), block->size());
             if (count >= 0) {
                 piece = std::string_view(block->data(), static_cast<std::size_t>(count));
                 return true;
@@ -53,4 +62,9 @@ FilePieceReader OpenRegularFileReader(const std::string& utf8Path, std::size_t p
             }
         }
     };
+}
+
+FileReadCall ReplaceFileReadCall(FileReadCall call)
+{
+    return std::exchange(ReadCall(), std::move(call));
 }

@@ -3,6 +3,7 @@
 #include "file/safe_file_write.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <utility>
@@ -17,6 +18,12 @@ BeforeReplaceHook& BeforeReplace()
 {
     static BeforeReplaceHook hook;
     return hook;
+}
+
+DurableWriteCalls& Calls()
+{
+    static DurableWriteCalls calls = SystemDurableWriteCalls();
+    return calls;
 }
 
 // A file descriptor closed when it goes out of scope, unless taken back.
@@ -120,16 +127,16 @@ bool TakeOverPermissions(int fd, const struct stat& old)
     return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// Makes the rename itself durable. Some file systems cannot flush a folder;
-// the rename is then as durable as they make it.
+// Makes the rename itself durable, where that can be done: a folder the
+// user may write but not read (a drop box) cannot be opened, and some file
+// systems cannot flush a folder; the rename is then as durable as the file
+// system makes it. Only an input/output error says the disk lost it.
 bool FlushFolder(const std::string& folder)
 {
-    FileDescriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor fd(Calls().openFolder(folder.c_str()));
     if (fd.Get() < 0)
-        return false;
-    if (fsync(fd.Get()) != 0 && errno != EINVAL && errno != ENOTSUP)
-        return false;
-    return true;
+        return true;
+    return Calls().flush(fd.Get()) == 0 || errno != EIO;
 }
 
 // What open(2) would have given a new file: every read and write bit the
@@ -147,7 +154,7 @@ bool WriteTemporary(int fd, const std::string& bytes, const struct stat* old)
         return false;
     const bool permitted =
         old ? TakeOverPermissions(fd, *old) : fchmod(fd, NewFilePermissions()) == 0;
-    return permitted && fsync(fd) == 0;
+    return permitted && Calls().flush(fd) == 0;
 }
 
 }  // namespace
@@ -181,7 +188,7 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes)
     }
     if (BeforeReplace())
         BeforeReplace()(temporaryPath);
-    if (rename(temporaryPath.c_str(), target.c_str()) != 0) {
+    if (Calls().rename(temporaryPath.c_str(), target.c_str()) != 0) {
         unlink(temporaryPath.c_str());
         return false;
     }
@@ -191,4 +198,18 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes)
 BeforeReplaceHook ReplaceBeforeReplaceHook(BeforeReplaceHook hook)
 {
     return std::exchange(BeforeReplace(), std::move(hook));
+}
+
+DurableWriteCalls ReplaceDurableWriteCalls(DurableWriteCalls calls)
+{
+    return std::exchange(Calls(), std::move(calls));
+}
+
+DurableWriteCalls SystemDurableWriteCalls()
+{
+    return {
+        [](int fd) { return fsync(fd); },
+        [](const char* from, const char* to) { return rename(from, to); },
+        [](const char* folder) { return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+    };
 }

@@ -17,11 +17,28 @@
 // permission bit (even where the process could write it anyway, as root)
 // and one the process may not write.
 //
-// Returns false on any failure, and no temporary file is left. The target is
-// then byte for byte what it was, unless only the last step failed: the folder
-// could not be flushed after the rename, so the target has the new content but
-// may lose it in a power cut.
+// Returns false on any failure, and no temporary file is left; the target is
+// then byte for byte what it was. Once the rename has succeeded the file is
+// saved: a folder the process may not open (one it may write but not list)
+// or a file system that cannot flush folders leaves the rename as durable as
+// the file system makes it, and is no failure. Only a folder flush that
+// reports an input/output error is: the target has the new content but may
+// lose it in a power cut.
 bool WriteFileSafely(const std::string& path, const std::string& bytes);
+
+// The calls that make the new content durable, as the write makes them:
+// `flush` (fsync) of the temporary file and later of the folder, `rename` of
+// the temporary file over the target, and `openFolder` for the folder's
+// flush. Only tests replace them: to see their order, or to make one fail as
+// a damaged file system would. Returns the previous ones.
+struct DurableWriteCalls {
+    std::function<int(int fd)> flush;
+    std::function<int(const char* from, const char* to)> rename;
+    std::function<int(const char* folder)> openFolder;
+};
+DurableWriteCalls ReplaceDurableWriteCalls(DurableWriteCalls calls);
+// The calls the write makes when no test has replaced them.
+DurableWriteCalls SystemDurableWriteCalls();
 
 // Runs between the complete, flushed temporary file and the rename that makes
 // it the target, with the temporary file's path. Only tests set it: to look at

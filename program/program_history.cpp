@@ -12,7 +12,7 @@ void ProgramHistory::Reset(const Program& current, bool saved)
 {
     m_programs.assign(1, current);
     m_current = 0;
-    m_saved = saved ? std::optional<size_t>(0) : std::nullopt;
+    m_saved = saved ? std::optional<Program>(current) : std::nullopt;
 }
 
 bool ProgramHistory::Record(const Program& changed)
@@ -21,22 +21,18 @@ bool ProgramHistory::Record(const Program& changed)
         return false;
     m_programs.erase(m_programs.begin() + static_cast<std::ptrdiff_t>(m_current) + 1,
                      m_programs.end());
-    if (m_saved && *m_saved > m_current)
-        m_saved.reset();
     m_programs.push_back(changed);
     ++m_current;
     if (m_programs.size() > m_maxSteps + 1) {
         m_programs.pop_front();
         --m_current;
-        if (m_saved)
-            m_saved = *m_saved == 0 ? std::nullopt : std::optional<size_t>(*m_saved - 1);
     }
     return true;
 }
 
 void ProgramHistory::MarkSaved()
 {
-    m_saved = m_current;
+    m_saved = Current();
 }
 
 const Program& ProgramHistory::Undo()

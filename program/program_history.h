@@ -1,5 +1,5 @@
 // The undo history of a program: the program as it was after each of the
-// last changes, which of them is shown, and which one is saved in the file.
+// last changes, which of them is shown, and the program saved in the file.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,9 @@ public:
 
     // The current program is the one in the file.
     void MarkSaved();
-    bool IsAtSavedPoint() const { return m_saved == m_current; }
+    // Whether the current program is the saved one, however it got there: by
+    // Undo or Redo, or by changes that brought back the saved values.
+    bool IsAtSavedPoint() const { return m_saved && Current() == *m_saved; }
 
     bool CanUndo() const { return m_current > 0; }
     bool CanRedo() const { return m_current + 1 < m_programs.size(); }
@@ -43,6 +45,6 @@ private:
     // One more program than steps: the first is the one before them all.
     std::deque<Program> m_programs;
     size_t m_current = 0;
-    // Empty when the saved program is no longer in the history.
-    std::optional<size_t> m_saved;
+    // Empty when no program has been saved since Reset said there was none.
+    std::optional<Program> m_saved;
 };

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"Latin1Name", {"pr\xF8ve.tvl"}, Action::Refuse, ""},
         CommandLineCase{"CutSequence", {"pr\xC3"}, Action::Refuse, ""},
         CommandLineCase{"OverlongSlash", {"\xC0\xAF" "etc"}, Action::Refuse, ""},
+        CommandLineCase{"OverlongThreeByteSlash", {"\xE0\x80\xAF" "etc"}, Action::Refuse, ""},
+        CommandLineCase{"OverlongFourByteSlash", {"\xF0\x80\x80\xAF" "etc"}, Action::Refuse, ""},
+        CommandLineCase{"LowestThreeByteLetter", {"\xE0\xA0\x80.tvl"}, Action::StartEditor,
+                        "\xE0\xA0\x80.tvl"},
         CommandLineCase{"Surrogate", {"\xED\xA0\x80.tvl"}, Action::Refuse, ""},
         CommandLineCase{"BeyondUnicode", {"\xF4\x90\x80\x80.tvl"}, Action::Refuse, ""}),
     [](const testing::TestParamInfo<CommandLineCase>& test) { return test.param.name; });

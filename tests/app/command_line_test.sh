@@ -135,6 +135,14 @@ $usage" -- $'pr\xf8ve.tvl'
 #     name                                 LC_ALL   triggers intervals error box
 shows "no argument"                        C.UTF-8  0 0 no  --
 shows "one file, relative path"            C.UTF-8  2 3 no  -- week.tvl
+# File > Open Recent lists the file by its whole path, so that it opens again
+# from wherever the editor is started next.
+recent=$(grep -a '^file1=' "$XDG_CONFIG_HOME/Tavlin Controls.conf")
+if [[ "$recent" == "file1=$scratch/work/week.tvl" ]]; then
+    pass "a relative path is remembered whole"
+else
+    fail "a relative path is remembered whole" "the store lists: $recent"
+fi
 shows "a missing file"                     C.UTF-8  0 0 yes -- missing.tvl
 shows "a file that is no program"          C.UTF-8  0 0 yes -- broken.tvl
 shows "a folder"                           C.UTF-8  0 0 yes -- "my programs"

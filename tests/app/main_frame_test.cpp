@@ -112,7 +112,11 @@ TEST_F(MainFrameTest, StartsEmptyAndUnmodified)
 
 TEST_F(MainFrameTest, TitleFollowsTheModifiedFlagBothWays)
 {
+    // A report of an edit that changed nothing sets no "*".
     frame->SetModified(true);
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+    frame->Compose({{3'600'000, 0xFE, {{true, 60'000}}}});
     EXPECT_TRUE(frame->m_modified);
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
     frame->SetModified(true);

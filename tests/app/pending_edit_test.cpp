@@ -1,6 +1,7 @@
 // A value typed into a trigger's time text or an interval's duration text
 // that still has the focus: a command from the keyboard or the close box
 // takes no focus away, yet every command sees what the window shows.
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,8 @@
 #include "programmer/device_image.h"
 #include "programmer/screen_programmer_dialog.h"
 #include "tests/support/gui_test.h"
+#include "week/week_chart.h"
+#include "week/week_overview_dialog.h"
 
 namespace {
 
@@ -153,15 +156,66 @@ TEST_F(PendingEditTest, SaveAndSaveAsWriteTheTypedValue)
     }
 }
 
-TEST_F(PendingEditTest, OpenAsksToSaveTheTypedValue)
+TEST_F(PendingEditTest, OpenAndOpenRecentAskToSaveTheTypedValue)
+{
+    const std::string recent = ScratchPath("recent.tvl");
+    std::ofstream(recent, std::ios::binary) << FormatProgramFile({kSample[1]});
+    answers = {recent};
+    frame->SelectMenu("&File", "&Open");
+    struct Command {
+        const char* name;
+        std::deque<wxString> openAnswers;  // after the save dialog's
+        std::function<void(MainFrameUnderTest&)> run;
+    };
+    const Command commands[] = {
+        {"Open", {""}, [](MainFrameUnderTest& f) { f.SelectMenu("&File", "&Open"); }},
+        {"Open Recent", {}, [](MainFrameUnderTest& f) {
+             wxCommandEvent event(wxEVT_MENU, wxID_FILE1);
+             event.SetEventObject(&f);
+             f.ProcessWindowEvent(event);
+         }},
+    };
+    for (const Command& command : commands) {
+        for (const Edit& edit : kEdits) {
+            const std::string saved = ScratchPath(std::string(command.name) + "-" + edit.name);
+            TypeWithoutLeaving(edit);
+            answers = {saved};
+            answers.insert(answers.end(), command.openAnswers.begin(), command.openAnswers.end());
+            wxTEST_DIALOG(command.run(*frame),
+                          ExpectMessage(kSaveQuestion, kSaveCaption, 0, wxID_YES));
+            EXPECT_EQ(ReadBytes(saved), FormatProgramFile(edit.expected))
+                << command.name << ", " << edit.name;
+        }
+    }
+}
+
+// The week drawn is the program with the typed value: the chart as it is
+// drawn, beside charts of the program with and without it.
+TEST_F(PendingEditTest, WeekOverviewShowsTheTypedValue)
 {
     for (const Edit& edit : kEdits) {
         TypeWithoutLeaving(edit);
-        answers = {Path(edit), ""};
-        wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
-                      ExpectMessage(kSaveQuestion, kSaveCaption, 0, wxID_YES));
-        EXPECT_EQ(ReadBytes(Path(edit)), FormatProgramFile(edit.expected)) << edit.name;
-        EXPECT_EQ(frame->GetProgram(), edit.expected) << edit.name;
+        wxImage shown, typed, untyped;
+        wxTEST_DIALOG(frame->SelectMenu("&View", "&Week Overview"),
+                      ExpectDialog<WeekOverviewDialog>([&](WeekOverviewDialog& dialog) {
+                          const wxSize size = dialog.GetChart()->GetSize();
+                          shown = dialog.GetChart()->Picture();
+                          WeekChart withEdit(&dialog, ComputeWeekOverview(edit.expected));
+                          withEdit.SetSize(size);
+                          typed = withEdit.Picture();
+                          WeekChart withoutEdit(&dialog, ComputeWeekOverview(kSample));
+                          withoutEdit.SetSize(size);
+                          untyped = withoutEdit.Picture();
+                          return wxID_OK;
+                      }));
+        ASSERT_TRUE(shown.IsOk()) << edit.name;
+        ASSERT_EQ(typed.GetSize(), shown.GetSize()) << edit.name;
+        ASSERT_EQ(untyped.GetSize(), shown.GetSize()) << edit.name;
+        const size_t bytes = 3u * static_cast<size_t>(shown.GetWidth() * shown.GetHeight());
+        EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + bytes, typed.GetData()))
+            << edit.name;
+        EXPECT_FALSE(std::equal(shown.GetData(), shown.GetData() + bytes, untyped.GetData()))
+            << edit.name;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -175,6 +176,34 @@ TEST_F(ShortcutsTest, ShortcutsReachTheMenusFromATimeText)
     MoveFocusTo(frame->m_triggers.front()->m_timeText);
     Type('Z');
     EXPECT_TRUE(WaitFor([this] { return frame->GetProgram() == kSample; }));
+}
+
+// Just after Open the history is empty, yet a typed time is a change: Undo
+// is offered, and Ctrl+Z takes the time in and undoes it.
+TEST_F(ShortcutsTest, CtrlZUndoesATypedTimeWithNothingElseToUndo)
+{
+    const std::string path = ScratchPath("week.tvl");
+    std::ofstream(path, std::ios::binary) << FormatProgramFile(kSample);
+    ASSERT_TRUE(frame->OpenFile(path));
+    wxMenuItem* undo = frame->m_editMenu->FindItemByPosition(0);
+    wxMenuItem* redo = frame->m_editMenu->FindItemByPosition(1);
+    ASSERT_FALSE(undo->IsEnabled());
+
+    wxTextCtrl* text = frame->m_triggers.front()->m_timeText;
+    MoveFocusTo(text);
+    ASSERT_EQ(wxWindow::FindFocus(), text);
+    text->SelectAll();
+    wxUIActionSimulator keyboard;
+    keyboard.Text("0:30:00");
+    ASSERT_TRUE(WaitFor([&] { return text->GetValue() == "0:30:00"; }));
+    EXPECT_TRUE(undo->IsEnabled());
+
+    Type('Z');
+    EXPECT_TRUE(WaitFor([&] { return redo->IsEnabled(); }));
+    EXPECT_EQ(text->GetValue(), "01:00:00");
+    EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(undo->IsEnabled());
 }
 
 // The time typed into the text that still has the focus is saved with it.

@@ -182,26 +182,40 @@ TEST_F(UndoTest, NothingToUndoAtStartAndTheItemsAreGreyed)
 
 TEST_F(UndoTest, UndoAndRedoSetTheStarAwayFromTheSavedPoint)
 {
-    const std::string path = ScratchPath("week.tvl");
-    const ProgramPathAsker previous =
-        ReplaceProgramPathAsker([&](wxWindow*, const wxString&, long) { return wxString(path); });
+    for (const char* save : {"&Save\tCtrl+S", "Save &As\tCtrl+Shift+S"}) {
+        const std::string path = ScratchPath("week.tvl");
+        const ProgramPathAsker previous = ReplaceProgramPathAsker(
+            [&](wxWindow*, const wxString&, long) { return wxString(path); });
+        frame->ClearTriggers();
+        StartWith(kStart);
+        Click(RowAt(0, 0)->m_stateButton);
+        const Program saved = frame->GetProgram();
+        frame->SelectMenu("&File", save);
+        ReplaceProgramPathAsker(previous);
+        ExpectShown(saved, false, std::string(save) + ": saved");
+        Click(RowAt(1, 1)->m_stateButton);
+        const Program afterSave = frame->GetProgram();
+
+        Undo();
+        ExpectShown(saved, false, std::string(save) + ": undone to the saved program");
+        Undo();
+        ExpectShown(kStart, true, std::string(save) + ": undone past it");
+        Redo();
+        ExpectShown(saved, false, std::string(save) + ": redone to it");
+        Redo();
+        ExpectShown(afterSave, true, std::string(save) + ": redone past it");
+    }
+}
+
+// The "*" follows the program, not the way it got there: switching a value
+// back is the saved program again.
+TEST_F(UndoTest, AnEditThatBringsBackTheSavedProgramClearsTheStar)
+{
     StartWith(kStart);
     Click(RowAt(0, 0)->m_stateButton);
-    const Program saved = frame->GetProgram();
-    frame->SelectMenu("&File", "&Save\tCtrl+S");
-    ReplaceProgramPathAsker(previous);
-    ExpectShown(saved, false, "saved");
-    Click(RowAt(1, 1)->m_stateButton);
-    const Program afterSave = frame->GetProgram();
-
-    Undo();
-    ExpectShown(saved, false, "undone to the saved program");
-    Undo();
-    ExpectShown(kStart, true, "undone past it");
-    Redo();
-    ExpectShown(saved, false, "redone to it");
-    Redo();
-    ExpectShown(afterSave, true, "redone past it");
+    ExpectShown({{3'600'000, 0xFE, {{false, 60'000}}}, kStart[1]}, true, "switched");
+    Click(RowAt(0, 0)->m_stateButton);
+    ExpectShown(kStart, false, "switched back");
 }
 
 TEST_F(UndoTest, AChangeAfterUndoDropsTheRedoSteps)
@@ -254,9 +268,9 @@ TEST_F(UndoTest, TheHistoryHoldsTheLastHundredSteps)
     }
     EXPECT_EQ(undone, 100);
     // 120 switches, of which the first 20 can no longer be undone: the
-    // interval is where an even number of switches left it, and the saved
-    // program is out of reach.
-    ExpectShown(kStart, true, "oldest step");
+    // interval is where an even number of switches left it, which is the
+    // saved program.
+    ExpectShown(kStart, false, "oldest step");
 }
 
 // With the focus still in a text the user typed into, Undo takes the typed

@@ -4,10 +4,12 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 #include "editor/interval.h"
 #include "editor/trigger_dialog.h"
@@ -71,13 +73,21 @@ protected:
 
 }  // namespace
 
-TEST_F(EditorTest, EveryKindOfEditMarksTheProgramModified)
+// The "*" says the program differs from the saved one: every edit that
+// changes it sets the "*", and a text left as it was, however it was left
+// (the same value, or the same time in another form), does not.
+TEST_F(EditorTest, EveryEditThatChangesTheProgramMarksItModifiedAndNoOtherDoes)
 {
     TriggerRTC* trigger = Insert(0);
     Interval* row = AddRow(trigger);
     AddRow(trigger);
 
-    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+    struct Edit {
+        const char* name;
+        std::function<void()> edit;
+        bool changes;
+    };
+    const std::vector<Edit> edits = {
         {"day click",
          [&] {
              trigger->m_dayChecks[3]->SetValue(false);
@@ -85,22 +95,33 @@ TEST_F(EditorTest, EveryKindOfEditMarksTheProgramModified)
              click.SetEventObject(trigger->m_dayChecks[3]);
              click.SetInt(0);
              trigger->m_dayChecks[3]->GetEventHandler()->ProcessEvent(click);
-         }},
-        {"valid time", [&] { TypeAndLeave(trigger->m_timeText, "7:30:00"); }},
-        {"unchanged time", [&] { TypeAndLeave(trigger->m_timeText, trigger->m_timeText->GetValue()); }},
-        {"toggle", [&] { Click(row->m_stateButton); }},
-        {"valid duration", [&] { TypeAndLeave(row->m_durationText, "90 s"); }},
+         },
+         true},
+        {"valid time", [&] { TypeAndLeave(trigger->m_timeText, "7:30:00"); }, true},
+        {"unchanged time", [&] { TypeAndLeave(trigger->m_timeText, trigger->m_timeText->GetValue()); },
+         false},
+        {"the same time typed another way", [&] { TypeAndLeave(trigger->m_timeText, "7:30:00 am"); },
+         false},
+        {"focus passing through the time", [&] {
+             MoveFocusTo(trigger->m_timeText);
+             MoveFocusTo(frame->m_programButton);
+         },
+         false},
+        {"toggle", [&] { Click(row->m_stateButton); }, true},
+        {"valid duration", [&] { TypeAndLeave(row->m_durationText, "90 s"); }, true},
         {"unchanged duration",
-         [&] { TypeAndLeave(row->m_durationText, row->m_durationText->GetValue()); }},
-        {"interval delete", [&] { Click(trigger->m_intervals.back()->m_deleteButton); }},
-        {"add interval", [&] { AddRow(trigger); }},
+         [&] { TypeAndLeave(row->m_durationText, row->m_durationText->GetValue()); }, false},
+        {"the same duration typed another way", [&] { TypeAndLeave(row->m_durationText, "1.5 min"); },
+         false},
+        {"interval delete", [&] { Click(trigger->m_intervals.back()->m_deleteButton); }, true},
+        {"add interval", [&] { AddRow(trigger); }, true},
     };
-    for (const auto& [name, edit] : edits) {
+    for (const Edit& e : edits) {
         frame->SetModified(false);
-        edit();
+        e.edit();
         Yield();
-        EXPECT_TRUE(frame->m_modified) << name;
-        EXPECT_EQ(frame->GetTitle(), kModifiedTitle) << name;
+        EXPECT_EQ(frame->m_modified, e.changes) << e.name;
+        EXPECT_EQ(frame->GetTitle(), e.changes ? kModifiedTitle : kPlainTitle) << e.name;
     }
     EXPECT_EQ(trigger->GetDays(), 0xFE & ~0x10);
     EXPECT_EQ(trigger->m_time.Get(), 27'000'000u);
@@ -382,24 +403,51 @@ TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
     wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
                   ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                       dialog.Show();
+                      // Focus changes inside the dialog are real only once
+                      // the window manager has made it the active window.
+                      EXPECT_TRUE(WaitFor([&] { return dialog.IsActive(); }));
                       TriggerRTC* panel = dialog.m_trigger;
-                      panel->m_dayChecks[0]->SetValue(false);
-                      wxCommandEvent click(wxEVT_CHECKBOX, panel->m_dayChecks[0]->GetId());
-                      click.SetEventObject(panel->m_dayChecks[0]);
-                      panel->m_dayChecks[0]->GetEventHandler()->ProcessEvent(click);
-                      EXPECT_TRUE(frame->m_modified);
-
-                      frame->SetModified(false);
                       MoveFocusTo(panel->m_timeText);
                       panel->m_timeText->ChangeValue("4:00:00");
                       MoveFocusTo(dialog.m_okButton);
-                      EXPECT_TRUE(frame->m_modified);
+                      // The text reads its value when the toolkit reports the
+                      // focus loss, which may come a moment after the move.
+                      EXPECT_TRUE(WaitFor([&] {
+                          return frame->m_triggers == std::vector<TriggerRTC*>{existing, other};
+                      }));
                       dialog.Hide();
                       return wxID_CANCEL;
                   }));
     EXPECT_EQ(frame->m_triggers, (std::vector<TriggerRTC*>{existing, other}));
-    EXPECT_EQ(frame->m_triggers.size(), 2u);
-    EXPECT_TRUE(frame->m_modified);
+    // Sorted, the column shows the program as it was saved.
+    EXPECT_FALSE(frame->m_modified);
+}
+
+// Clicks and a time inside the Insert dialog change the program only with
+// OK: after Cancel the new program is still the empty one, with nothing to
+// undo, and closing asks nothing.
+TEST_F(EditorTest, InsertCancelledAfterEditsInTheDialogLeavesTheProgramUnmodified)
+{
+    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+                  ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
+                      dialog.Show();
+                      EXPECT_TRUE(WaitFor([&] { return dialog.IsActive(); }));
+                      TriggerRTC* panel = dialog.m_trigger;
+                      panel->m_dayChecks[2]->SetValue(false);
+                      wxCommandEvent click(wxEVT_CHECKBOX, panel->m_dayChecks[2]->GetId());
+                      click.SetEventObject(panel->m_dayChecks[2]);
+                      panel->m_dayChecks[2]->GetEventHandler()->ProcessEvent(click);
+                      MoveFocusTo(panel->m_timeText);
+                      panel->m_timeText->ChangeValue("4:00:00");
+                      MoveFocusTo(dialog.m_okButton);
+                      dialog.Hide();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+    EXPECT_FALSE(frame->m_editMenu->FindItemByPosition(0)->IsEnabled());
+    frame->Close(true);
+    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
 }
 
 TEST_F(EditorTest, GaugeShowsTheImageLengthAfterEdits)

@@ -109,10 +109,10 @@ TEST_F(FileCommandsTest, FirstSaveAsksForANameLaterSavesDoNot)
 
 TEST_F(FileCommandsTest, SaveAsAlwaysAsksAndCancelChangesNothing)
 {
-    frame->Compose(kSample);
+    frame->Compose({kSample[0]});
     answers = {ScratchPath("first.tvl"), "", ScratchPath("second")};
     frame->SelectMenu("&File", "Save &As");
-    frame->SetModified(true);
+    frame->Compose(kSample);
 
     frame->SelectMenu("&File", "Save &As");
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
@@ -121,6 +121,7 @@ TEST_F(FileCommandsTest, SaveAsAlwaysAsksAndCancelChangesNothing)
     // A name without extension is used as it is.
     frame->SelectMenu("&File", "Save &As");
     EXPECT_EQ(frame->m_fileName, ScratchPath("second"));
+    EXPECT_EQ(ReadBytes(ScratchPath("first.tvl")), FormatProgramFile({kSample[0]}));
     EXPECT_EQ(ReadBytes(ScratchPath("second")), FormatProgramFile(kSample));
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     EXPECT_EQ(questions.size(), 3u);
@@ -291,15 +292,31 @@ TEST_F(FileCommandsTest, OpenOverUnsavedWorkGivesItUpOnlyForAChosenFile)
     EXPECT_EQ(ReadBytes(ScratchPath("saved.tvl")), FormatProgramFile(unsaved));
 }
 
-TEST_F(FileCommandsTest, OpenOverAModifiedEmptyProgramAsksNothing)
+// An empty program has nothing to save, so Open asks nothing even where it
+// differs from the saved one (here: undone to before the first trigger);
+// the opened file is then the saved program, which Undo returns to.
+TEST_F(FileCommandsTest, OpenOverAModifiedEmptyProgramAsksNothingAndOpensItUnmodified)
 {
     const std::string path = ScratchPath("week.tvl");
     WriteBytes(path, FormatProgramFile(kSample));
-    frame->SetModified(true);
-    answers = {path};
+    frame->Compose({kSample[2]});
+    answers = {ScratchPath("first.tvl"), path};
+    frame->SelectMenu("&File", "&Save");
+    frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+    ASSERT_TRUE(frame->GetProgram().empty());
+    ASSERT_EQ(frame->GetTitle(), kModifiedTitle);
+
     frame->SelectMenu("&File", "&Open");
     EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+    frame->Compose({kSample[0]});
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+    frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+    EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+    // Nothing to save: the window closes without a question.
+    frame->Close(true);
+    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
 }
 
 TEST_F(FileCommandsTest, ClosingAModifiedProgramAsksToSave)

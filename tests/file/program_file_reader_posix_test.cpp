@@ -1,16 +1,22 @@
 // Tests of the program file reader on POSIX systems: what is not a regular
-// file, and how much of a large file it reads.
+// file, how much of a large file it reads, and a read that fails part way.
 #include "file/program_file_reader.h"
+#include "file/regular_file_reader_posix.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,3 +109,60 @@ TEST(ProgramFileReader, ReadsALargeForeignFileNoFurtherThanTheLineThatRejectsIt)
 }
 
 }  // namespace
+
+// A read that fails part way through a file rejects the whole file, even
+// where the lines read so far would make a program of their own (a file
+// may stop without its footer). The reads here end at line ends, so each
+// failure comes where a cut file would still be accepted.
+TEST(ProgramFileReader, AReadErrorInTheMiddleOfAFileRejectsIt)
+{
+    const std::string path = std::string(TAVLIN_FILE_FIXTURES) + "/three_triggers.tvl";
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    Program whole;
+    ASSERT_TRUE(ParseProgramFile(bytes, whole));
+    const size_t lineCount = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    ASSERT_GT(lineCount, 5u);
+
+    // Serves the file a line per read; the read after `good` reads fails with
+    // EIO, and every other read is first interrupted once.
+    struct LineReads {
+        std::string bytes;
+        size_t good;
+        size_t offset = 0;
+        size_t reads = 0;
+        bool interrupted = false;
+        ssize_t operator()(int, char* buffer, size_t size)
+        {
+            if (!interrupted && reads % 2 == 0) {
+                interrupted = true;
+                errno = EINTR;
+                return -1;
+            }
+            interrupted = false;
+            if (reads++ == good) {
+                errno = EIO;
+                return -1;
+            }
+            const size_t lineEnd = bytes.find('\n', offset);
+            const size_t end = lineEnd == std::string::npos ? bytes.size() : lineEnd + 1;
+            const size_t count = std::min(size, end - offset);
+            std::copy_n(bytes.data() + offset, count, buffer);
+            offset += count;
+            return static_cast<ssize_t>(count);
+        }
+    };
+    // The footer is the last line read: nothing after it is asked for.
+    for (size_t good = 0; good < lineCount; ++good) {
+        const FileReadCall previous = ReplaceFileReadCall(LineReads{bytes, good});
+        Program program;
+        EXPECT_FALSE(ReadProgramFileAt(path, program)) << "read failing after " << good << " lines";
+        ReplaceFileReadCall(previous);
+    }
+    // Without a failure the same reads give the whole program.
+    const FileReadCall previous = ReplaceFileReadCall(LineReads{bytes, SIZE_MAX});
+    Program program;
+    EXPECT_TRUE(ReadProgramFileAt(path, program));
+    ReplaceFileReadCall(previous);
+    EXPECT_EQ(program, whole);
+}

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -156,4 +158,57 @@ TEST_F(RecentFilesTest, AFileThatNoLongerOpensIsDroppedAfterTheError)
     EXPECT_EQ(RecentLabels(), std::vector<wxString>{"&1 kept.tvl"});
     Restart();
     EXPECT_EQ(RecentLabels(), std::vector<wxString>{"&1 kept.tvl"});
+}
+
+// Paths are kept as they are written: a "$" in a name is no variable to
+// fill in when the list is read back.
+TEST_F(RecentFilesTest, APathWithADollarSignIsOpenedAsItIsAfterARestart)
+{
+    const char* const previousUser = getenv("USER");
+    const std::string user = previousUser ? previousUser : "";
+    setenv("USER", "ann", 1);
+    std::filesystem::create_directory(ScratchPath("${HOME}"));
+    WriteProgram("ann-week.tvl", ProgramAt(3));
+    const std::string dollarUser = WriteProgram("$USER-week.tvl", ProgramAt(1));
+    const std::string dollarHome = WriteProgram("${HOME}/week.tvl", ProgramAt(2));
+    Open(dollarUser);
+    Open(dollarHome);
+    Restart();
+    EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 week.tvl", "&2 $USER-week.tvl"}));
+
+    ChooseRecent(2);
+    EXPECT_EQ(frame->m_fileName, dollarUser);
+    EXPECT_EQ(frame->GetProgram(), ProgramAt(1));
+    ChooseRecent(2);
+    EXPECT_EQ(frame->m_fileName, dollarHome);
+    EXPECT_EQ(frame->GetProgram(), ProgramAt(2));
+    if (previousUser)
+        setenv("USER", user.c_str(), 1);
+    else
+        unsetenv("USER");
+}
+
+// The store lists the paths of the user's programs: a settings folder the
+// editor makes is the user's alone, and so is the store, also one that an
+// earlier version left readable by others.
+TEST_F(RecentFilesTest, TheStoreAndTheFolderMadeForItAreTheUsersAlone)
+{
+    const mode_t previousMask = umask(022);
+    const std::string folder = ScratchPath("home/.config");
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    Open(WriteProgram("monday.tvl", ProgramAt(1)));
+    const std::string store = folder + "/Tavlin Controls.conf";
+    struct stat status {};
+    ASSERT_EQ(stat(folder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    ASSERT_EQ(stat(ScratchPath("home").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    ASSERT_EQ(stat(store.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+
+    ASSERT_EQ(chmod(store.c_str(), 0644), 0);
+    Open(WriteProgram("tuesday.tvl", ProgramAt(2)));
+    ASSERT_EQ(stat(store.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    umask(previousMask);
 }

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,41 @@ bool RunningAsRoot()
     return geteuid() == 0;
 }
 
+// The user the write runs as in the tests of what an ordinary user may not
+// do: the test's own user, or when the tests run as root, "nobody".
+constexpr uid_t kUnprivilegedId = 65534;
+
+// Runs `write` as an ordinary user, to whom `owned` (the test's files)
+// belongs: as root in a child process that gives up root first, since root
+// may open any folder and write any file with a write permission bit.
+// Returns what `write` returned.
+bool WriteAsOrdinaryUser(const std::vector<std::string>& owned, const std::function<bool()>& write)
+{
+    if (geteuid() != 0)
+        return write();
+    for (const std::string& path : owned)
+        EXPECT_EQ(lchown(path.c_str(), kUnprivilegedId, kUnprivilegedId), 0) << path;
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(kUnprivilegedId) == 0 &&
+                             setuid(kUnprivilegedId) == 0 && geteuid() == kUnprivilegedId;
+        _exit(!dropped ? 2 : write() ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "could not give up root";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The file name an open file descriptor stands for.
+std::string NameOf(int fd)
+{
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    return path.filename().string();
+}
+
 // Sets or clears a file's immutable flag (root only, and only on file systems
 // that have it); an immutable file cannot be replaced, even by root.
 bool SetImmutable(const std::string& path, bool immutable)
@@ -79,6 +116,7 @@ protected:
     void TearDown() override
     {
         ReplaceBeforeReplaceHook(nullptr);
+        ReplaceDurableWriteCalls(SystemDurableWriteCalls());
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
@@ -229,15 +267,108 @@ TEST_F(SafeFileWriteTest, WhatCannotBeReplacedIsRefusedAndLeftAsItWas)
 
 TEST_F(SafeFileWriteTest, AFileTheUserMayNotWriteIsRefused)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root may write any file that has a write permission bit";
+    // Others may write it, its owner may not: refused for the user, not for
+    // a file without any write permission bit.
     const std::string path = PathOf("others.tvl");
     WriteBytes(path, kOld);
-    ASSERT_EQ(chmod(path.c_str(), 0044), 0);
-    EXPECT_FALSE(WriteFileSafely(path, kNew));
+    ASSERT_EQ(chmod(path.c_str(), 0046), 0);
+    EXPECT_FALSE(WriteAsOrdinaryUser({m_folder, path}, [&] { return WriteFileSafely(path, kNew); }));
     chmod(path.c_str(), 0644);
     EXPECT_EQ(ReadBytes(path), kOld);
     EXPECT_EQ(Files(), std::vector<std::string>{"others.tvl"});
+}
+
+// A drop box: the user may create and rename files in the folder, but not
+// list or open it, so the folder cannot be flushed after the rename.
+TEST_F(SafeFileWriteTest, ASaveIntoAFolderTheUserMayWriteButNotListSucceeds)
+{
+    const std::string box = PathOf("box");
+    std::filesystem::create_directory(box);
+    const std::string path = box + "/week.tvl";
+    WriteBytes(path, kOld);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(box.c_str(), 0300), 0);
+
+    EXPECT_TRUE(WriteAsOrdinaryUser({m_folder, box, path}, [&] { return WriteFileSafely(path, kNew); }));
+    chmod(box.c_str(), 0700);
+    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_EQ(FilesIn(box), std::vector<std::string>{"week.tvl"});
+}
+
+TEST_F(SafeFileWriteTest, TheContentIsFlushedBeforeTheRenameAndTheFolderAfterIt)
+{
+    const std::string path = PathOf("week.tvl");
+    WriteBytes(path, kOld);
+    const DurableWriteCalls system = SystemDurableWriteCalls();
+    std::vector<std::string> calls;
+    ReplaceDurableWriteCalls({
+        [&](int fd) {
+            calls.push_back("flush " + NameOf(fd));
+            return system.flush(fd);
+        },
+        [&](const char* from, const char* to) {
+            calls.push_back("rename " + std::filesystem::path(from).filename().string() + " " +
+                            std::filesystem::path(to).filename().string());
+            return system.rename(from, to);
+        },
+        system.openFolder,
+    });
+
+    ASSERT_TRUE(WriteFileSafely(path, kNew));
+    ASSERT_EQ(calls.size(), 3u);
+    const std::string temporary = calls[0].substr(std::string("flush ").size());
+    EXPECT_EQ(temporary.rfind(".tavlin-save-", 0), 0u) << calls[0];
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "flush " + temporary,
+                         "rename " + temporary + " week.tvl",
+                         "flush " + std::filesystem::path(m_folder).filename().string(),
+                     }));
+    EXPECT_EQ(ReadBytes(path), kNew);
+}
+
+// After the rename the file is saved, whatever the folder's flush says,
+// except that the disk failed.
+TEST_F(SafeFileWriteTest, AFolderThatCannotBeFlushedIsNoFailureButADiskErrorIs)
+{
+    struct Case {
+        const char* name;
+        int openError;   // the folder's open fails with it, when not 0
+        int flushError;  // else its flush fails with it, when not 0
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"folder may not be opened", EACCES, 0, true},
+        {"folder open not permitted", EPERM, 0, true},
+        {"file system cannot flush a folder", 0, EINVAL, true},
+        {"flush not supported", 0, ENOTSUP, true},
+        {"disk error while flushing the folder", 0, EIO, false},
+    };
+    const DurableWriteCalls system = SystemDurableWriteCalls();
+    for (const Case& c : cases) {
+        const std::string path = PathOf("week.tvl");
+        WriteBytes(path, kOld);
+        int folderFd = -1;
+        ReplaceDurableWriteCalls({
+            [&](int fd) {
+                if (fd == folderFd && c.flushError) {
+                    errno = c.flushError;
+                    return -1;
+                }
+                return system.flush(fd);
+            },
+            system.rename,
+            [&](const char* folder) {
+                if (c.openError) {
+                    errno = c.openError;
+                    return -1;
+                }
+                return folderFd = system.openFolder(folder);
+            },
+        });
+        EXPECT_EQ(WriteFileSafely(path, kNew), c.saved) << c.name;
+        EXPECT_EQ(ReadBytes(path), kNew) << c.name;
+        EXPECT_EQ(Files(), std::vector<std::string>{"week.tvl"}) << c.name;
+    }
 }
 
 TEST_F(SafeFileWriteTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)

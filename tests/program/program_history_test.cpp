@@ -127,6 +127,22 @@ TEST(ProgramHistoryTest, ASavedPointInsideTheBoundMovesWithIt)
     EXPECT_FALSE(history.CanUndo());
 }
 
+// The saved point is the saved program itself, not a step: changes that
+// bring its values back reach it, also once its step left the bound.
+TEST(ProgramHistoryTest, ChangesBackToTheSavedProgramReachTheSavedPoint)
+{
+    ProgramHistory history(3);
+    history.Record(ProgramNumber(1));
+    history.MarkSaved();
+    for (uint32_t n = 2; n <= 6; ++n)
+        history.Record(ProgramNumber(n));
+    EXPECT_FALSE(history.IsAtSavedPoint());
+    history.Record(ProgramNumber(1));
+    EXPECT_TRUE(history.IsAtSavedPoint());
+    history.Undo();
+    EXPECT_FALSE(history.IsAtSavedPoint());
+}
+
 TEST(ProgramHistoryTest, ResetForgetsEveryStep)
 {
     ProgramHistory history;

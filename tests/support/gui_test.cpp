@@ -51,7 +51,7 @@ void GuiTest::TearDown()
 {
     for (wxWindow* window : wxTopLevelWindows)
         window->Destroy();
-    WaitFor([] { return wxTopLevelWindows.empty(); });
+    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); })) << "a window was never destroyed";
     std::error_code ignored;
     std::filesystem::remove_all(m_scratchDir, ignored);
 }
@@ -62,18 +62,20 @@ void MainFrameTest::SetUp()
     frame = new MainFrameUnderTest();
     frame->Show();
     wxTheApp->SetTopWindow(frame);
-    WaitFor([this] { return frame->IsShownOnScreen(); });
+    // A test that did not get its window as a user has it would test
+    // nothing: each wait fails the test when its condition never holds.
+    ASSERT_TRUE(WaitFor([this] { return frame->IsShownOnScreen(); })) << "window never shown";
     // A window manager gives a new window the focus a moment after it is
     // shown; until then no control of it gets or loses the focus.
     if (WindowManagerRunning())
-        WaitFor([this] { return frame->IsActive(); });
+        ASSERT_TRUE(WaitFor([this] { return frame->IsActive(); })) << "window never activated";
     // While it is mapped the window passes through sizes too small for its
     // controls before the size it was given arrives.
-    WaitFor([this] {
+    ASSERT_TRUE(WaitFor([this] {
         const wxSize client = frame->GetClientSize();
         const wxSize needed = frame->GetSizer()->GetMinSize();
         return client.x >= needed.x && client.y >= needed.y;
-    });
+    })) << "window never reached the size of its controls";
     Yield();
 }
 
@@ -133,7 +135,8 @@ void Click(wxWindow* button)
 void MoveFocusTo(wxWindow* window)
 {
     window->SetFocus();
-    WaitFor([window] { return wxWindow::FindFocus() == window; }, std::chrono::seconds(2));
+    EXPECT_TRUE(WaitFor([window] { return wxWindow::FindFocus() == window; }, std::chrono::seconds(2)))
+        << "the focus never reached " << window->GetName();
     Yield();
 }
 

@@ -102,7 +102,8 @@ ProgramPathAsker AnswerPathsFrom(std::deque<wxString>& answers,
 // Sends a click to a button as the toolkit does for a real one.
 void Click(wxWindow* button);
 
-// Moves the keyboard focus for real and lets the focus events arrive.
+// Moves the keyboard focus for real and lets the focus events arrive; fails
+// the test when the focus never gets there.
 void MoveFocusTo(wxWindow* window);
 
 // While it lives, the dialog's ShowModal runs its real modal loop instead of

@@ -287,3 +287,52 @@ TEST_F(WeekOverviewDialogTest, CloseAndEscapeCloseIt)
     dialog->GetEventHandler()->ProcessEvent(escape);
     EXPECT_TRUE(WaitFor([dialog] { return !dialog->IsShown(); }));
 }
+
+namespace {
+
+// The rows, top to bottom, where the two pictures differ between columns
+// `from` and `to`; empty when they do not.
+std::pair<int, int> RowsThatDiffer(const wxImage& a, const wxImage& b, int from, int to)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        for (int x = from; x < to; ++x) {
+            if (At(a, x, y) != At(b, x, y)) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+}  // namespace
+
+// Each day's ON time is drawn at the right of that day's row: a program ON
+// one hour on a single day changes the chart in that day's bar and, level
+// with it, in that day's total, and nowhere else at the right.
+TEST_F(WeekOverviewDialogTest, EachDaysTotalIsDrawnInItsOwnRow)
+{
+    const wxSize size(640, 240);
+    WeekChart empty(frame, ComputeWeekOverview({}));
+    empty.SetSize(size);
+    const wxImage none = empty.Picture();
+    for (size_t day = 0; day < kDaysInWeek; ++day) {
+        const Program program = {{kHour, static_cast<uint8_t>(2 << day), {{true, kHour}}}};
+        WeekChart chart(frame, ComputeWeekOverview(program));
+        chart.SetSize(size);
+        const wxImage drawn = chart.Picture();
+        ASSERT_EQ(drawn.GetSize(), none.GetSize());
+        // The bar lies at 01:00-02:00, in the left half; the total at the
+        // right edge, beyond the last hours of the axis, where no bar is.
+        const auto bar = RowsThatDiffer(drawn, none, 0, size.x / 2);
+        const auto total = RowsThatDiffer(drawn, none, size.x * 4 / 5, size.x);
+        ASSERT_GE(bar.first, 0) << DayName(day);
+        ASSERT_GE(total.first, 0) << DayName(day);
+        const int totalMiddle = (total.first + total.second) / 2;
+        EXPECT_GE(totalMiddle, bar.first) << DayName(day);
+        EXPECT_LE(totalMiddle, bar.second) << DayName(day);
+    }
+}

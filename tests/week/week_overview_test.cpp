@@ -149,6 +149,24 @@ TEST(WeekOverviewTest, OnTimeOfEachDayCountsOverlapsOnceAndFollowsMidnight)
     EXPECT_EQ(overview.onMs[kSun], 15 * kMinute + 59'999);
 }
 
+// Where an ON run and an OFF run of two triggers overlap, the output is ON
+// (the ON interval switches it on), and the day's total counts it.
+TEST(WeekOverviewTest, AnOnRunOverlappingAnOffRunCountsAsOn)
+{
+    const Program program = {
+        // Tuesday 08:00-10:00 ON, and 09:00-12:00 OFF from another trigger.
+        {8 * kHour, Days({kTue}), {On(2 * kHour)}},
+        {9 * kHour, Days({kTue}), {Off(3 * kHour)}},
+        // Thursday 14:00-15:00 OFF, then ON to 16:00, under an OFF run from
+        // 14:30 to 17:00.
+        {14 * kHour, Days({kThu}), {Off(kHour), On(kHour)}},
+        {14 * kHour + 30 * kMinute, Days({kThu}), {Off(2 * kHour + 30 * kMinute)}},
+    };
+    const WeekOverview overview = ComputeWeekOverview(program);
+    EXPECT_EQ(overview.onMs[kTue], 2 * kHour);
+    EXPECT_EQ(overview.onMs[kThu], kHour);
+}
+
 TEST(WeekOverviewTest, OnTimeIsWholeMinutesCut)
 {
     const std::vector<std::pair<uint32_t, const char*>> cases = {
