@@ -365,11 +365,11 @@ TEST_F(ScreenProgrammerDialogTest, StopInTheLastCellEndsDone)
     const std::vector<uint8_t> image{0x57, 0x81};
     auto dialog = OpenDialog(image);
     std::optional<ObservedRun> run;
-    // Starts again only after a run that the dialog itself ended "Failed".
-    for (int attempt = 0; attempt <= 3 && !(run && run->EndedDone()); ++attempt) {
+    for (int attempt = 0; attempt < 2 && (!run || MayStartAgain(*run)); ++attempt) {
         run.emplace();
         run->statuses.push_back(StatusOf(*dialog));
         LightSensor sensor(*dialog->GetPanel());
+        ASSERT_TRUE(sensor.Watching());
         Press(*dialog);
         // The gauge fills as the last cell begins; bit 7 of 0x81 is a 1, so
         // the cell lasts 100 ms.
@@ -385,6 +385,7 @@ TEST_F(ScreenProgrammerDialogTest, StopInTheLastCellEndsDone)
         run->statuses.push_back(StatusOf(*dialog));
         WaitFor([] { return false; }, milliseconds(20));
         run->swaps = sensor.Swaps();
+        run->stalls = sensor.Stalls();
     }
     ASSERT_TRUE(run->EndedDone()) << run->statuses.back();
     EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start");
@@ -397,6 +398,7 @@ TEST_F(ScreenProgrammerDialogTest, StopDuringTheCountdownNeverLeavesTheIdlePhase
 {
     auto dialog = OpenDialog({0x57});
     LightSensor sensor(*dialog->GetPanel());
+    ASSERT_TRUE(sensor.Watching());
     Press(*dialog);
     ASSERT_TRUE(WaitFor([&] { return StatusOf(*dialog) == "Starting in...2"; }));
     Press(*dialog);
@@ -440,12 +442,25 @@ TEST_F(ScreenProgrammerDialogTest, StopThenStartAtOnceSendsTheWholeImageAgain)
     const std::vector<uint8_t> image{0x57, 0x0F};
     auto dialog = OpenDialog(image);
     const auto failed = [&] { return StatusOf(*dialog) == "Programming...Failed"; };
-    // Starts again only after a run that the dialog itself ended "Failed"
-    // before the moment under test.
-    for (int attempt = 0; attempt <= 3 && (attempt == 0 || failed()); ++attempt) {
+    // One restart at most in the whole test, and only after a run that
+    // ended "Failed" while the machine itself stalled.
+    bool restarted = false;
+    {
+        ObservedRun first;
+        first.statuses.push_back(StatusOf(*dialog));
+        LightSensor witness(*dialog->GetPanel());
+        ASSERT_TRUE(witness.Watching());
         Press(*dialog);
         ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() >= 13 || failed(); },
                             GenerousTimeFor(image)));
+        first.statuses.push_back(StatusOf(*dialog));
+        first.stalls = witness.Stalls();
+        if (MayStartAgain(first)) {
+            restarted = true;
+            Press(*dialog);
+            ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() >= 13 || failed(); },
+                                GenerousTimeFor(image)));
+        }
     }
     ASSERT_FALSE(failed());
     Click(dialog->GetStartStopButton());
@@ -459,17 +474,17 @@ TEST_F(ScreenProgrammerDialogTest, StopThenStartAtOnceSendsTheWholeImageAgain)
     ObservedRun run;
     {
         LightSensor sensor(*dialog->GetPanel());
+        ASSERT_TRUE(sensor.Watching());
         run.statuses = {"Starting in...3"};
         ASSERT_TRUE(WaitFor([&] { return StatusOf(*dialog) == "Programming...Done" || failed(); },
                             GenerousTimeFor(image)));
         run.statuses.push_back(StatusOf(*dialog));
         WaitFor([] { return false; }, milliseconds(20));
         run.swaps = sensor.Swaps();
+        run.stalls = sensor.Stalls();
     }
-    if (run.EndedFailed()) {
-        const std::vector<ObservedRun> runs = SendUntilDone(*dialog, GenerousTimeFor(image));
-        run = runs.back();
-    }
+    if (!restarted && MayStartAgain(run))
+        run = StartAndObserve(*dialog, GenerousTimeFor(image));
     ASSERT_TRUE(run.EndedDone()) << run.statuses.back();
     EXPECT_EQ(dialog->GetGauge()->GetValue(), 20);
     EXPECT_EQ(DecodeBytes(run.swaps), std::optional(image)) << DescribeStrayCells(run.swaps);
