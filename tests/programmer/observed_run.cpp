@@ -60,6 +60,15 @@ ObservedRun StartAndObserve(ScreenProgrammerDialog& dialog, std::chrono::millise
     return run;
 }
 
+std::string DescribeStalls(const ObservedRun& run)
+{
+    std::ostringstream text;
+    text << run.stalls.size() << " stalls of the machine of 4 ms or more during the run:";
+    for (const MachineStall& stall : run.stalls)
+        text << " " << stall.ms << " ms (processor " << stall.processor << ")";
+    return text.str();
+}
+
 bool MayStartAgain(const ObservedRun& run)
 {
     if (!run.EndedFailed())

@@ -37,6 +37,11 @@ std::string DescribeStrayCells(const std::vector<SensedSwap>& swaps);
 // "Done" or "Failed", or the timeout passes.
 ObservedRun StartAndObserve(ScreenProgrammerDialog& dialog, std::chrono::milliseconds timeout);
 
+// What the sensor's witnesses saw the machine do during the run, for the
+// message of a failed check: a run that ended "Failed" with no stall beside
+// it is the editor's fault, or a busy machine's.
+std::string DescribeStalls(const ObservedRun& run);
+
 // Whether a run that ended "Failed" may be started once more: only when a
 // witness outside the editor's process saw the machine itself stall beyond
 // the late limit during it. Prints the restart with its stalls.

@@ -275,7 +275,8 @@ TEST_F(ScreenProgrammerDialogTest, SendsTheWholeImageOnTimeThroughTheScreen)
 
     const std::vector<ObservedRun> runs = SendUntilDone(*dialog, GenerousTimeFor(image));
     const ObservedRun& run = runs.back();
-    ASSERT_TRUE(run.EndedDone()) << runs.size() << " runs, the last ended " << run.statuses.back();
+    ASSERT_TRUE(run.EndedDone()) << runs.size() << " runs, the last ended " << run.statuses.back()
+                                 << "; " << DescribeStalls(run);
     EXPECT_EQ(run.statuses,
               (std::vector<wxString>{run.statuses.front(), "Starting in...3", "Starting in...2",
                                      "Starting in...1", "Programming...", "Programming...Done"}));
@@ -387,7 +388,7 @@ TEST_F(ScreenProgrammerDialogTest, StopInTheLastCellEndsDone)
         run->swaps = sensor.Swaps();
         run->stalls = sensor.Stalls();
     }
-    ASSERT_TRUE(run->EndedDone()) << run->statuses.back();
+    ASSERT_TRUE(run->EndedDone()) << run->statuses.back() << "; " << DescribeStalls(*run);
     EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start");
     EXPECT_EQ(DecodeBytes(run->swaps), std::optional(image)) << DescribeStrayCells(run->swaps);
     WaitFor([] { return false; }, milliseconds(300));
@@ -485,7 +486,7 @@ TEST_F(ScreenProgrammerDialogTest, StopThenStartAtOnceSendsTheWholeImageAgain)
     }
     if (!restarted && MayStartAgain(run))
         run = StartAndObserve(*dialog, GenerousTimeFor(image));
-    ASSERT_TRUE(run.EndedDone()) << run.statuses.back();
+    ASSERT_TRUE(run.EndedDone()) << run.statuses.back() << "; " << DescribeStalls(run);
     EXPECT_EQ(dialog->GetGauge()->GetValue(), 20);
     EXPECT_EQ(DecodeBytes(run.swaps), std::optional(image)) << DescribeStrayCells(run.swaps);
 }

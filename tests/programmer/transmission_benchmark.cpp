@@ -129,6 +129,7 @@ struct Run {
     bool ok = false;      // the editor's Done; the reference had no late swap
     int lateSwaps = 0;    // confirmed more than 8 ms after their deadline
     double latestMs = 0;  // the reference's latest confirmation
+    bool cutShort = false;  // the editor ended it at a late swap
     std::vector<SensedSwap> swaps;
     std::vector<MachineStall> stalls;
 };
@@ -171,6 +172,7 @@ Run TransmitByEditor(ScreenProgrammerDialog& dialog, ScreenArea& area)
             return false;
         run.ok = status == "Programming...Done";
         run.lateSwaps = run.ok ? 0 : 1;  // the editor stops at the first
+        run.cutShort = !run.ok;
         // Either end follows the panel's return to idle; the sensor has long
         // seen it 50 ms later.
         if (ended == Clock::time_point())
@@ -245,7 +247,10 @@ Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& imag
 // What one side of the pairs added up to.
 struct Tally {
     int runs = 0, notOk = 0, lateSwaps = 0, wrong = 0;
+    // Cells of the runs that ended Done (the reference: had no late swap).
     std::vector<double> fifty, hundred, all;
+    // Cells of every run as far as it went, late ones included.
+    std::vector<double> everyRun;
     std::vector<double> totals;  // first to last swap against nominal, %
     int stallsBeyond = 0;
     double longestStall = 0;
@@ -259,6 +264,13 @@ struct Tally {
             stallsBeyond += stall.ms > kLateLimitMs ? 1 : 0;
             longestStall = std::max(longestStall, stall.ms);
         }
+        std::vector<SensedCell> cells = MeasureCells(run.swaps);
+        // A failed run of the editor goes back to idle right after the late
+        // swap: that last cut cell was never meant to be read.
+        if (run.cutShort && !cells.empty())
+            cells.pop_back();
+        for (const SensedCell& cell : cells)
+            everyRun.push_back(std::fabs(cell.ms - cell.nominalMs));
         if (!run.ok)
             return;
         const auto decoded = DecodeBytes(run.swaps);
@@ -312,6 +324,9 @@ void PrintSideBySide(const Tally& editor, const Tally& reference)
     PrintCells("all cells |error|", editor.all, reference.all);
     std::printf("  %-22s %.2f (editor p99 / reference p99, cells of Done / not failing runs)\n",
                 "p99 ratio", Percentile(editor.all, 0.99) / Percentile(reference.all, 0.99));
+    PrintCells("every run's cells", editor.everyRun, reference.everyRun);
+    std::printf("  %-22s %.2f (the same over every run, as far as it went)\n", "p99 ratio",
+                Percentile(editor.everyRun, 0.99) / Percentile(reference.everyRun, 0.99));
     std::printf("  %-22s %+.4f / %+.4f %% of nominal (mean)\n", "first to last swap",
                 Mean(editor.totals), Mean(reference.totals));
     std::printf("  %-22s %d / %d beyond 8 ms, longest %.2f / %.2f ms\n", "machine stalls",
