@@ -22,7 +22,14 @@ public:
     // GUI thread: takes the panel's place and size anew, after a resize.
     virtual void Follow(const ScreenProgrammer& panel) = 0;
 
-    // Worker thread: paints the two halves in the colours of the phase and
+    // Worker thread: gives the panel the phase, so that the paint handler
+    // draws it from now on, then paints the two halves in its colours and
     // returns once the display server has drawn them.
-    virtual void Paint(bool inverted) = 0;
+    virtual void Paint(ScreenProgrammer& panel, bool inverted) = 0;
+
+    // GUI thread, once the toolkit has put a paint of the panel on the
+    // screen: paints the phase the panel has now over it. A swap painted
+    // by the worker while the toolkit was painting could otherwise be
+    // covered by the old phase until the next swap.
+    virtual void Repaint(const ScreenProgrammer& panel) = 0;
 };

@@ -64,13 +64,26 @@ public:
         m_area = area;
     }
 
-    void Paint(bool inverted) override
+    void Paint(ScreenProgrammer& panel, bool inverted) override
     {
-        PanelArea area;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            area = m_area;
-        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        panel.SetPhase(inverted);
+        Draw(inverted);
+    }
+
+    void Repaint(const ScreenProgrammer& panel) override
+    {
+        // Phase read and drawn under the lock the worker paints under, so
+        // whichever comes last leaves the newest phase on the screen.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Draw(panel.IsInverted());
+    }
+
+private:
+    // With the lock held: the connection is used by one thread at a time.
+    void Draw(bool inverted)
+    {
+        const PanelArea area = m_area;
         // The same halves the paint handler draws, a six-pixel divider
         // between them left alone.
         const int middle = area.width / 2;
@@ -87,7 +100,6 @@ public:
         XSync(m_display, False);
     }
 
-private:
     void FillIfAny(int x, int y, int width, int height)
     {
         if (width > 0 && height > 0)
@@ -98,6 +110,8 @@ private:
     Display* m_display;
     ::Window m_window;
     GC m_gc;
+    // Guards the area, the phase change with its painting, and the
+    // connection, which both threads may use.
     std::mutex m_mutex;
     PanelArea m_area;
 };

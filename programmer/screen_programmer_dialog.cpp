@@ -51,6 +51,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     m_panel = new ScreenProgrammer(this);
     m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, 5);
     m_panel->Bind(wxEVT_SIZE, &ScreenProgrammerDialog::OnPanelSize, this);
+    m_panel->Bind(wxEVT_PAINT, &ScreenProgrammerDialog::OnPanelPaint, this);
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     m_startStop = new wxButton(this, kStartStopId, "Start");
@@ -107,9 +108,19 @@ void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
         m_thread->Start(m_image);
 }
 
+void ScreenProgrammerDialog::OnPanelPaint(wxPaintEvent& event)
+{
+    // The toolkit puts its paint on the screen after the handlers return;
+    // the phase is painted again after that.
+    if (m_painter)
+        CallAfter([this] { m_painter->Repaint(*m_panel); });
+    event.Skip();
+}
+
 void ScreenProgrammerDialog::OnPanelSize(wxSizeEvent& event)
 {
-    if (m_painter)
+    // A hidden panel has no place on the screen; Start reads it anew.
+    if (m_painter && m_panel->IsShownOnScreen())
         m_painter->Follow(*m_panel);
     event.Skip();
 }
@@ -146,10 +157,7 @@ std::optional<std::chrono::steady_clock::time_point> ScreenProgrammerDialog::Sho
 {
     if (!m_painter)
         return m_thread->ShowSwapOnGuiThread(reset);
-    // The phase first: an expose painted from now on shows the new one.
-    const bool inverted = !reset && !m_panel->IsInverted();
-    m_panel->SetPhase(inverted);
-    m_painter->Paint(inverted);
+    m_painter->Paint(*m_panel, !reset && !m_panel->IsInverted());
     return std::chrono::steady_clock::now();
 }
 

@@ -73,6 +73,7 @@ private:
     void StartWorker();
     void DrawSwap(bool reset);
     void OnPanelSize(wxSizeEvent& event);
+    void OnPanelPaint(wxPaintEvent& event);
 
     // What the button offers: Stop while a run is shown as under way. Start
     // and Stop follow this, not the worker, which may be a step ahead.

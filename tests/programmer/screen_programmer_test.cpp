@@ -104,11 +104,14 @@ wxString StatusOf(const ScreenProgrammerDialog& dialog)
     return dialog.GetStatus()->GetLabel();
 }
 
-// Waits until the panel is on the screen and painted.
+// Waits until the panel is on the screen and painted: until the screen
+// shows the panel's own phase, not merely some phase. On a busy machine the
+// window of the test before, which may have shown the other phase in the
+// same place, can still be on the screen for a moment.
 void WaitUntilPainted(const ScreenProgrammer& panel)
 {
     ASSERT_TRUE(WaitFor([&] { return panel.IsShownOnScreen(); }));
-    ASSERT_TRUE(WaitFor([&] { return ReadPhaseFromScreen(panel).has_value(); }));
+    ASSERT_TRUE(WaitFor([&] { return ReadPhaseFromScreen(panel) == panel.IsInverted(); }));
 }
 
 // ---------------------------------------------------------------- panel
