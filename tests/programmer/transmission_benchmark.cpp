@@ -132,6 +132,7 @@ struct Run {
     bool cutShort = false;  // the editor ended it at a late swap
     std::vector<SensedSwap> swaps;
     std::vector<MachineStall> stalls;
+    std::string sensorPriority;  // how urgent the sensor's threads could be made
 };
 
 // Where the panel lies on the screen: the reference sends over the same area.
@@ -181,6 +182,7 @@ Run TransmitByEditor(ScreenProgrammerDialog& dialog, ScreenArea& area)
     });
     run.swaps = sensor->Swaps();
     run.stalls = sensor->Stalls();
+    run.sensorPriority = sensor->Priority();
     return run;
 }
 
@@ -324,6 +326,8 @@ void PrintSideBySide(const Tally& editor, const Tally& reference)
     PrintCells("all cells |error|", editor.all, reference.all);
     std::printf("  %-22s %.2f (editor p99 / reference p99, cells of Done / not failing runs)\n",
                 "p99 ratio", Percentile(editor.all, 0.99) / Percentile(reference.all, 0.99));
+    // A cell more than 25 ms off may be told as the other kind and its
+    // error counted from the wrong length: these figures are rough.
     PrintCells("every run's cells", editor.everyRun, reference.everyRun);
     std::printf("  %-22s %.2f (the same over every run, as far as it went)\n", "p99 ratio",
                 Percentile(editor.everyRun, 0.99) / Percentile(reference.everyRun, 0.99));
@@ -377,6 +381,9 @@ int Measure(bool loaded, int pairs)
     for (int i = 0; i < pairs; ++i) {
         ScreenArea area;
         const Run byEditor = TransmitByEditor(dialog, area);
+        if (i == 0)
+            std::printf("  light sensor's sampler and witnesses: %s\n",
+                        byEditor.sensorPriority.c_str());
         editor.Add(byEditor, image, nominalFirstToLast);
         const Run byReference = TransmitByReference(area, image);
         reference.Add(byReference, image, nominalFirstToLast);
