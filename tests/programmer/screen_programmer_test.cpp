@@ -319,6 +319,7 @@ TEST_F(ScreenProgrammerDialogTest, HeldUpSwapsEndTheRunDoneOrFailedByHowLate)
         {"a swap in the middle 4 ms late", 5, 4, true},
         {"a swap in the middle 12 ms late", 5, 12, false},
         {"a swap in the middle 30 ms late", 5, 30, false},
+        {"the last swap, back to idle, 4 ms late", 10, 4, true},
         {"the last swap, back to idle, 12 ms late", 10, 12, false},
     };
     const std::vector<uint8_t> image{0x57};
