@@ -174,19 +174,21 @@ int main(int argc, char** argv)
     sigaddset(&terminate, SIGINT);
     pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
 
-    std::atomic<int> witnessesUrgent{0};
+    std::atomic<int> witnessesUrgent{0}, witnessesTried{0};
     std::vector<std::thread> witnesses;
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
     for (unsigned processor = 0; processor < processors; ++processor)
-        witnesses.emplace_back([processor, &witnessesUrgent] {
+        witnesses.emplace_back([processor, &witnessesUrgent, &witnessesTried] {
             sched_param param{};
             param.sched_priority = kWitnessPriority;
             if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0)
                 ++witnessesUrgent;
+            ++witnessesTried;
             Witness(processor);
         });
     // Told once, so a reader knows whether a quiet witness meant much.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (witnessesTried < static_cast<int>(processors))
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     const char* witnessPriority =
         witnessesUrgent == static_cast<int>(processors) ? "fifo" : "not-real-time";
     std::thread sampler(Sample, display, leftX, rightX, y, witnessPriority);
