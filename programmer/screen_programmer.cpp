@@ -9,14 +9,6 @@ wxBEGIN_EVENT_TABLE(ScreenProgrammer, wxPanel)
     EVT_PAINT(ScreenProgrammer::OnPaint)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-// The two halves are this far apart from the middle, so the sensor's two
-// spots never see a mixed edge.
-constexpr int kHalfDivider = 3;
-
-}  // namespace
-
 ScreenProgrammer::ScreenProgrammer(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
       m_darkBrush(wxColour(0, 0, 0), wxBRUSHSTYLE_SOLID),

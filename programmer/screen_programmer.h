@@ -14,6 +14,10 @@ public:
     explicit ScreenProgrammer(wxWindow* parent);
     ~ScreenProgrammer() override = default;
 
+    // The two halves are this far apart from the middle, so the sensor's two
+    // spots never see a mixed edge.
+    static constexpr int kHalfDivider = 3;
+
     // Paints the left half in the colour of the phase and the right half in
     // the other, leaving a six-pixel divider between them unpainted.
     void Draw(wxDC& dc);
@@ -25,6 +29,11 @@ public:
 
     // False is the idle phase: left half black, right half white.
     bool IsInverted() const { return m_inverted; }
+
+    // Any thread: the phase the paint handler draws from now on, set by a
+    // worker before it paints the phase itself, so that an expose never puts
+    // the old phase back.
+    void SetPhase(bool inverted) { m_inverted = inverted; }
 
 protected:
     void OnPaint(wxPaintEvent& event);

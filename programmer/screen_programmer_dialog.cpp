@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 
 #include "window/window_fit.h"
+#include "programmer/panel_painter.h"
 #include "programmer/screen_programmer.h"
 #include "programmer/screen_programmer_thread.h"
 #include "programmer/transmission_schedule.h"
@@ -49,6 +50,8 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 
     m_panel = new ScreenProgrammer(this);
     m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, 5);
+    m_panel->Bind(wxEVT_SIZE, &ScreenProgrammerDialog::OnPanelSize, this);
+    m_panel->Bind(wxEVT_PAINT, &ScreenProgrammerDialog::OnPanelPaint, this);
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     m_startStop = new wxButton(this, kStartStopId, "Start");
@@ -95,8 +98,31 @@ void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
         return;
     }
     ShowRunning(true);
+    // The panel is on the screen by now; where it lies is read here, before
+    // the worker, started below, can paint on it.
+    if (m_painter)
+        m_painter->Follow(*m_panel);
+    else
+        m_painter = PanelPainter::For(*m_panel);
     if (m_thread)
         m_thread->Start(m_image);
+}
+
+void ScreenProgrammerDialog::OnPanelPaint(wxPaintEvent& event)
+{
+    // The toolkit puts its paint on the screen after the handlers return;
+    // the phase is painted again after that.
+    if (m_painter)
+        CallAfter([this] { m_painter->Repaint(*m_panel); });
+    event.Skip();
+}
+
+void ScreenProgrammerDialog::OnPanelSize(wxSizeEvent& event)
+{
+    // A hidden panel has no place on the screen; Start reads it anew.
+    if (m_painter && m_panel->IsShownOnScreen())
+        m_painter->Follow(*m_panel);
+    event.Skip();
 }
 
 void ScreenProgrammerDialog::StartWorker()
@@ -113,6 +139,8 @@ void ScreenProgrammerDialog::StartWorker()
 
 void ScreenProgrammerDialog::ShowStatus(const wxString& text)
 {
+    if (m_status->GetLabel() == text)
+        return;
     m_status->SetLabel(text);
     // The label is centred by the sizer, which has to place it anew.
     m_topSizer->Layout();
@@ -122,6 +150,15 @@ void ScreenProgrammerDialog::ShowRunning(bool running)
 {
     m_runShown = running;
     m_startStop->SetLabel(running ? "Stop" : "Start");
+}
+
+std::optional<std::chrono::steady_clock::time_point> ScreenProgrammerDialog::ShowSwap(
+    bool reset, std::chrono::steady_clock::time_point)
+{
+    if (!m_painter)
+        return m_thread->ShowSwapOnGuiThread(reset);
+    m_painter->Paint(*m_panel, !reset && !m_panel->IsInverted());
+    return std::chrono::steady_clock::now();
 }
 
 void ScreenProgrammerDialog::DrawSwap(bool reset)
@@ -152,20 +189,25 @@ void ScreenProgrammerDialog::PostStatus(uint64_t run, const std::string& text)
 
 void ScreenProgrammerDialog::PostProgress(uint64_t run, int value)
 {
-    PostForRun(run, [this, value] { m_gauge->SetValue(value); });
+    PostForRun(run, [this, value] {
+        if (m_gauge->GetValue() != value)
+            m_gauge->SetValue(value);
+    });
 }
 
-void ScreenProgrammerDialog::PostDone(uint64_t run)
+void ScreenProgrammerDialog::PostDone(uint64_t run, int cells)
 {
-    PostForRun(run, [this] {
+    PostForRun(run, [this, cells] {
+        m_gauge->SetValue(cells);
         ShowRunning(false);
         ShowStatus("Programming...Done");
     });
 }
 
-void ScreenProgrammerDialog::PostFailed(uint64_t run)
+void ScreenProgrammerDialog::PostFailed(uint64_t run, int cells)
 {
-    PostForRun(run, [this] {
+    PostForRun(run, [this, cells] {
+        m_gauge->SetValue(cells);
         ShowRunning(false);
         ShowStatus("Programming...Failed");
     });

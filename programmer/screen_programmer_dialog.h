@@ -2,14 +2,17 @@
 // flashing its panel, with a countdown, a progress gauge and Start/Stop.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <wx/dialog.h>
 
+class PanelPainter;
 class ScreenProgrammer;
 class ScreenProgrammerThread;
 class UrgentThread;
@@ -36,9 +39,13 @@ public:
     virtual void OnStartStop(wxCommandEvent& event);
 
 protected:
-    // Puts a swap the worker asked for on the screen. Virtual so that a test
-    // can hold up the drawing as a busy desktop does.
-    virtual void DrawSwap(bool reset);
+    // Worker thread: puts a swap on the screen (back to the idle phase, or
+    // to the other one) and returns when the display server had it, or
+    // nothing when the dialog is closing. The deadline is when it was due.
+    // Virtual so that a test can report a swap held up, as a stalled desktop
+    // holds it up.
+    virtual std::optional<std::chrono::steady_clock::time_point> ShowSwap(
+        bool reset, std::chrono::steady_clock::time_point deadline);
 
     wxBoxSizer* m_topSizer = nullptr;
     wxStaticText* m_status = nullptr;
@@ -47,27 +54,34 @@ protected:
     wxButton* m_startStop = nullptr;
     std::unique_ptr<ScreenProgrammerThread> m_thread;
     std::vector<uint8_t> m_image;
+    // Made on the first Start, once the panel is on the screen; the worker
+    // uses it only during runs, which begin after it exists.
+    std::unique_ptr<PanelPainter> m_painter;
 
 private:
     // The worker's updates, queued by it and applied here on the GUI thread.
     friend class ScreenProgrammerThread;
     void PostStatus(uint64_t run, const std::string& text);
     void PostProgress(uint64_t run, int value);
-    void PostDone(uint64_t run);
-    void PostFailed(uint64_t run);
+    void PostDone(uint64_t run, int cells);
+    void PostFailed(uint64_t run, int cells);
     void PostSwap(uint64_t swap, bool reset);
     void PostForRun(uint64_t run, std::function<void()> update);
 
     void ShowStatus(const wxString& text);
     void ShowRunning(bool running);
     void StartWorker();
+    void DrawSwap(bool reset);
+    void OnPanelSize(wxSizeEvent& event);
+    void OnPanelPaint(wxPaintEvent& event);
 
     // What the button offers: Stop while a run is shown as under way. Start
     // and Stop follow this, not the worker, which may be a step ahead.
     bool m_runShown = false;
 
-    // The GUI thread draws the swaps, so it is as urgent as the worker for
-    // as long as the dialog is open.
+    // The GUI thread draws the swaps where the worker cannot paint them
+    // itself, and every expose, so it is as urgent as the worker for as long
+    // as the dialog is open.
     std::unique_ptr<UrgentThread> m_urgentDrawing;
 
     wxDECLARE_EVENT_TABLE();

@@ -8,6 +8,14 @@
 #include "programmer/transmission_schedule.h"
 #include "programmer/urgent_thread.h"
 
+namespace {
+
+// The gauge follows the cells at most this often: a few times a second is
+// all an eye can follow, and each change costs the GUI thread a redraw.
+constexpr auto kProgressPeriod = std::chrono::milliseconds(250);
+
+}  // namespace
+
 ScreenProgrammerThread::ScreenProgrammerThread(ScreenProgrammerDialog* dialog)
     // Joinable, not detached: Delete waits for a joinable thread to end on
     // every platform, but returns at once for a detached one on POSIX, which
@@ -76,7 +84,7 @@ wxThread::ExitCode ScreenProgrammerThread::Entry()
         // A run that ends early may leave the panel inverted; the next Start
         // must begin from the idle phase, and a failed run shows it idle
         // by the time it reports the failure.
-        if (!ShowSwap(true))
+        if (!ShowSwap(true, Clock::now()))
             return 0;
         Finish(run, outcome);
     }
@@ -105,9 +113,11 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
     // the time spent drawing a swap shortens its cell's wait instead of
     // lengthening the cell, and a late wake-up never delays the cells after.
     Clock::time_point deadline = Clock::now();
+    m_cellsBegun = 0;
     m_dialog->PostProgress(run, 0);
-    for (m_step = -kCountdownSteps; m_step < 0; ++m_step) {
-        m_dialog->PostStatus(run, "Starting in..." + std::to_string(-m_step));
+    m_progressShownAt = deadline;
+    for (int step = kCountdownSteps; step > 0; --step) {
+        m_dialog->PostStatus(run, "Starting in..." + std::to_string(step));
         deadline += std::chrono::milliseconds(kCountdownStepMs);
         if (!WaitUntil(deadline, run))
             return Outcome::Interrupted;
@@ -116,8 +126,6 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
     const std::vector<TransmissionCell> cells = ScheduleCells(image);
     bool inverted = false;
     for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-        m_byteIndex = static_cast<int32_t>(cell / kCellsPerByte);
-        m_step = static_cast<int32_t>(cell % kCellsPerByte);
         if (cells[cell].inverted != inverted) {
             inverted = cells[cell].inverted;
             const Outcome swapped = ShowCellSwap(deadline);
@@ -128,9 +136,10 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
             m_dialog->PostStatus(run, "Programming...");
         // Before the gauge fills: a Stop pressed on seeing it full must find
         // the last cell begun.
-        if (cell + 1 == cells.size())
+        const bool last = cell + 1 == cells.size();
+        if (last)
             BeginLastCell(run);
-        m_dialog->PostProgress(run, static_cast<int>(cell + 1));
+        ShowProgress(run, static_cast<int>(cell + 1), last);
         deadline += std::chrono::milliseconds(cells[cell].holdMs);
         if (!WaitUntil(deadline, run))
             return Outcome::Interrupted;
@@ -141,7 +150,7 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
 
 ScreenProgrammerThread::Outcome ScreenProgrammerThread::ShowCellSwap(Clock::time_point deadline)
 {
-    const std::optional<Clock::time_point> shown = ShowSwap(false);
+    const std::optional<Clock::time_point> shown = ShowSwap(false, deadline);
     if (!shown)
         return Outcome::Interrupted;
     // The swap reached the screen somewhere between its deadline and the
@@ -160,6 +169,18 @@ void ScreenProgrammerThread::BeginLastCell(uint64_t run)
         m_lastCellBegun = true;
 }
 
+void ScreenProgrammerThread::ShowProgress(uint64_t run, int cellsBegun, bool last)
+{
+    m_cellsBegun = cellsBegun;
+    // The last cell shows at once: a Stop pressed on seeing the gauge full
+    // must find that cell begun.
+    const Clock::time_point now = Clock::now();
+    if (!last && now - m_progressShownAt < kProgressPeriod)
+        return;
+    m_progressShownAt = now;
+    m_dialog->PostProgress(run, cellsBegun);
+}
+
 bool ScreenProgrammerThread::WaitUntil(Clock::time_point deadline, uint64_t run)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -168,7 +189,14 @@ bool ScreenProgrammerThread::WaitUntil(Clock::time_point deadline, uint64_t run)
     return !interrupted;
 }
 
-std::optional<ScreenProgrammerThread::Clock::time_point> ScreenProgrammerThread::ShowSwap(bool reset)
+std::optional<ScreenProgrammerThread::Clock::time_point> ScreenProgrammerThread::ShowSwap(
+    bool reset, Clock::time_point deadline)
+{
+    return m_dialog->ShowSwap(reset, deadline);
+}
+
+std::optional<ScreenProgrammerThread::Clock::time_point>
+ScreenProgrammerThread::ShowSwapOnGuiThread(bool reset)
 {
     uint64_t swap = 0;
     {
@@ -197,8 +225,9 @@ void ScreenProgrammerThread::Finish(uint64_t run, Outcome outcome)
             return;
         m_running = false;
     }
+    // The gauge ends where the run did, whatever it last showed.
     if (outcome == Outcome::Completed)
-        m_dialog->PostDone(run);
+        m_dialog->PostDone(run, m_cellsBegun);
     else
-        m_dialog->PostFailed(run);
+        m_dialog->PostFailed(run, m_cellsBegun);
 }

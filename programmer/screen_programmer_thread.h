@@ -1,5 +1,7 @@
-// The worker that times the optical transmission. It never touches a window:
-// every screen change goes to the dialog, which applies it on the GUI thread.
+// The worker that times the optical transmission. It never calls the toolkit:
+// it paints each swap through the dialog's own display connection where
+// there is one, and every other screen change goes to the dialog, which
+// applies it on the GUI thread.
 #pragma once
 
 #include <atomic>
@@ -35,6 +37,9 @@ public:
     uint64_t CurrentRun() const;
     // GUI thread: the swap with this number is on the screen.
     void SwapShown(uint64_t swap);
+    // Worker thread: hands a swap to the GUI thread and waits until it is on
+    // the screen; returns when it was, or nothing when the dialog is closing.
+    std::optional<Clock::time_point> ShowSwapOnGuiThread(bool reset);
 
 protected:
     ExitCode Entry() override;
@@ -49,14 +54,17 @@ private:
     Outcome Transmit(uint64_t run, const std::vector<uint8_t>& image);
     Outcome ShowCellSwap(Clock::time_point deadline);
     void BeginLastCell(uint64_t run);
+    void ShowProgress(uint64_t run, int cellsBegun, bool last);
     bool WaitUntil(Clock::time_point deadline, uint64_t run);
     // When the swap was on the screen; nothing when the dialog is closing.
-    std::optional<Clock::time_point> ShowSwap(bool reset);
+    std::optional<Clock::time_point> ShowSwap(bool reset, Clock::time_point deadline);
     void Finish(uint64_t run, Outcome outcome);
 
     std::atomic<bool> m_running;
-    int32_t m_step = 0;
-    int32_t m_byteIndex = 0;
+    // Worker thread only: the cells of the current run begun so far, and
+    // when the gauge was last told.
+    int m_cellsBegun = 0;
+    Clock::time_point m_progressShownAt;
     ScreenProgrammerDialog* m_dialog;
 
     // Guards what follows and wakes the worker for a Start, a Stop, a drawn

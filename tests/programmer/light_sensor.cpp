@@ -1,17 +1,35 @@
-// The test-side light sensor: an X11 screen reader.
+// Starts the light sensor program and reads what it wrote.
 #include "tests/programmer/light_sensor.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "programmer/screen_programmer.h"
-#include "programmer/urgent_thread.h"
+
+extern char** environ;
 
 namespace {
 
-// Often enough that a swap is timed to a fraction of a millisecond, seldom
-// enough to leave the X server free for the drawing it measures.
-constexpr auto kSamplePeriod = std::chrono::microseconds(250);
+using Clock = std::chrono::steady_clock;
+
+// How long the program may take to start and read the screen once.
+constexpr auto kStartTime = std::chrono::seconds(10);
+
+Clock::time_point FromNanoseconds(long long ns)
+{
+    return Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns)));
+}
 
 std::optional<bool> IsLight(unsigned long pixel)
 {
@@ -23,28 +41,25 @@ std::optional<bool> IsLight(unsigned long pixel)
     return std::nullopt;
 }
 
-// Both spots lie on one row, so one screen read covers them: half the round
-// trips to the X server that also has to draw what is measured.
-std::optional<bool> ReadPhase(Display* display, const wxPoint& left, const wxPoint& right)
-{
-    const int width = right.x - left.x + 1;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), left.x, left.y,
-                              static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return std::nullopt;
-    const std::optional<bool> leftLight = IsLight(XGetPixel(image, 0, 0));
-    const std::optional<bool> rightLight = IsLight(XGetPixel(image, width - 1, 0));
-    XDestroyImage(image);
-    if (!leftLight || !rightLight || *leftLight == *rightLight)
-        return std::nullopt;
-    return *leftLight;  // the inverted phase has the light half on the left
-}
-
 void SpotsOf(const ScreenProgrammer& panel, wxPoint& left, wxPoint& right)
 {
     const wxSize size = panel.GetClientSize();
     left = panel.ClientToScreen(wxPoint(size.x / 4, size.y / 2));
     right = panel.ClientToScreen(wxPoint(size.x * 3 / 4, size.y / 2));
+}
+
+wxPoint LeftSpot(const ScreenProgrammer& panel)
+{
+    wxPoint left, right;
+    SpotsOf(panel, left, right);
+    return left;
+}
+
+wxPoint RightSpot(const ScreenProgrammer& panel)
+{
+    wxPoint left, right;
+    SpotsOf(panel, left, right);
+    return right;
 }
 
 }  // namespace
@@ -56,58 +71,123 @@ std::optional<bool> ReadPhaseFromScreen(const ScreenProgrammer& panel)
         return std::nullopt;
     wxPoint left, right;
     SpotsOf(panel, left, right);
-    const std::optional<bool> phase = ReadPhase(display, left, right);
+    std::optional<bool> phase;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), left.x, left.y,
+                              static_cast<unsigned>(right.x - left.x + 1), 1, AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        const std::optional<bool> leftLight = IsLight(XGetPixel(image, 0, 0));
+        const std::optional<bool> rightLight = IsLight(XGetPixel(image, right.x - left.x, 0));
+        XDestroyImage(image);
+        if (leftLight && rightLight && *leftLight != *rightLight)
+            phase = *leftLight;
+    }
     XCloseDisplay(display);
     return phase;
 }
 
 LightSensor::LightSensor(const ScreenProgrammer& panel)
+    : LightSensor(LeftSpot(panel), RightSpot(panel))
 {
-    SpotsOf(panel, m_left, m_right);
-    m_display = XOpenDisplay(nullptr);
-    if (m_display != nullptr)
-        m_thread = std::thread([this] { Watch(); });
+}
+
+LightSensor::LightSensor(wxPoint left, wxPoint right)
+{
+    char name[] = "/tmp/tavlin-light-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0)
+        return;
+    close(fd);
+    m_file = name;
+    const std::string leftX = std::to_string(left.x), rightX = std::to_string(right.x),
+                      y = std::to_string(left.y);
+    char* argv[] = {const_cast<char*>(TAVLIN_LIGHT_SENSOR), const_cast<char*>(m_file.c_str()),
+                    const_cast<char*>(leftX.c_str()), const_cast<char*>(rightX.c_str()),
+                    const_cast<char*>(y.c_str()), nullptr};
+    if (posix_spawn(&m_process, TAVLIN_LIGHT_SENSOR, nullptr, nullptr, argv, environ) != 0) {
+        m_process = -1;
+        return;
+    }
+    // Waits, without the toolkit's loop, for its first screen read: a swap
+    // before it would be lost.
+    const Clock::time_point giveUp = Clock::now() + kStartTime;
+    while (!m_watching && Clock::now() < giveUp) {
+        for (const std::string& line : Lines())
+            m_watching = m_watching || line.rfind("ready ", 0) == 0;
+        if (!m_watching)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 LightSensor::~LightSensor()
 {
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_display != nullptr)
-        XCloseDisplay(m_display);
+    if (m_process > 0) {
+        kill(m_process, SIGTERM);
+        waitpid(m_process, nullptr, 0);
+    }
+    if (!m_file.empty())
+        unlink(m_file.c_str());
+}
+
+std::vector<std::string> LightSensor::Lines() const
+{
+    std::vector<std::string> lines;
+    std::ifstream in(m_file);
+    std::string line;
+    // A last line without its end is still being written.
+    while (std::getline(in, line) && !in.eof())
+        lines.push_back(line);
+    return lines;
+}
+
+std::string LightSensor::Priority() const
+{
+    for (const std::string& line : Lines()) {
+        if (line.rfind("priority ", 0) == 0)
+            return line.substr(9);
+    }
+    return "unknown";
 }
 
 std::vector<SensedSwap> LightSensor::Swaps() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_swaps;
+    std::vector<SensedSwap> swaps;
+    for (const std::string& line : Lines()) {
+        std::istringstream fields(line);
+        std::string kind;
+        long long when = 0, before = 0;
+        int inverted = 0;
+        if (fields >> kind >> when >> inverted >> before && kind == "swap")
+            swaps.push_back({FromNanoseconds(when), inverted != 0, FromNanoseconds(before)});
+    }
+    return swaps;
 }
 
 std::size_t LightSensor::SwapCount() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_swaps.size();
+    return Swaps().size();
 }
 
-void LightSensor::Watch()
+std::vector<MachineStall> LightSensor::Stalls() const
 {
-    // A sensor that wakes late reports swaps late; where allowed, it is as
-    // urgent as the threads it measures.
-    const UrgentThread urgent;
-    std::optional<bool> shown;
-    std::chrono::steady_clock::time_point shownWhen;
-    while (!m_stop) {
-        const auto when = std::chrono::steady_clock::now();
-        const std::optional<bool> phase = ReadPhase(m_display, m_left, m_right);
-        if (phase && shown && *phase != *shown) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_swaps.push_back({when, *phase, shownWhen});
-        }
-        if (phase) {
-            shown = phase;
-            shownWhen = when;
-        }
-        std::this_thread::sleep_for(kSamplePeriod);
+    std::vector<MachineStall> stalls;
+    for (const std::string& line : Lines()) {
+        std::istringstream fields(line);
+        std::string kind;
+        unsigned processor = 0;
+        long long when = 0, late = 0;
+        if (fields >> kind >> processor >> when >> late && kind == "stall")
+            stalls.push_back({processor, FromNanoseconds(when), static_cast<double>(late) / 1e6});
     }
+    return stalls;
+}
+
+std::vector<MachineStall> LightSensor::StallsBetween(Clock::time_point from,
+                                                     Clock::time_point to) const
+{
+    std::vector<MachineStall> found;
+    for (const MachineStall& stall : Stalls()) {
+        if (stall.ended >= from && stall.ended <= to)
+            found.push_back(stall);
+    }
+    return found;
 }

@@ -1,47 +1,61 @@
-// A light sensor for the tests: reads the flash panel off the screen as the
-// timer's sensor would and records every colour swap with its time, for the
-// decoder in light_signal.h.
+// A light sensor for the tests: a program of its own (light_sensor_process)
+// reads the flash panel off the screen as the timer's sensor would and
+// records every colour swap with its time, for the decoder in
+// light_signal.h, and the stalls of the machine its witnesses saw. Nothing
+// of it runs in the process it measures but these few reads of its file.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include <wx/gdicmn.h>
+#include <sys/types.h>
 
 #include "tests/programmer/light_signal.h"
 
 class ScreenProgrammer;
-struct _XDisplay;
 
 // The phase the panel shows on the screen now, read once; nothing when the
 // two halves do not show opposite colours.
 std::optional<bool> ReadPhaseFromScreen(const ScreenProgrammer& panel);
 
+// A witness, sleeping at real-time priority, woke this late: the machine
+// itself stalled, and no program on it could have kept time meanwhile.
+struct MachineStall {
+    unsigned processor;
+    std::chrono::steady_clock::time_point ended;  // when the witness woke
+    double ms;                                    // how late it woke
+};
+
 class LightSensor {
 public:
-    // Watches a spot in the middle of each half of the panel, sampling from
-    // a thread and X connection of its own.
+    // Watches a spot in the middle of each half of the panel.
     explicit LightSensor(const ScreenProgrammer& panel);
+    // Watches two screen points of one row: left and right half.
+    LightSensor(wxPoint left, wxPoint right);
     ~LightSensor();
     LightSensor(const LightSensor&) = delete;
     LightSensor& operator=(const LightSensor&) = delete;
 
+    // The sensor has read the screen at least once and still runs.
+    bool Watching() const { return m_watching; }
+    // How urgent its sampler and witnesses could be made ("fifo", ...).
+    std::string Priority() const;
+
     std::vector<SensedSwap> Swaps() const;
     std::size_t SwapCount() const;
+    std::vector<MachineStall> Stalls() const;
+    // The stalls that ended between the two times.
+    std::vector<MachineStall> StallsBetween(std::chrono::steady_clock::time_point from,
+                                            std::chrono::steady_clock::time_point to) const;
 
 private:
-    void Watch();
+    std::vector<std::string> Lines() const;
 
-    wxPoint m_left;
-    wxPoint m_right;
-    _XDisplay* m_display = nullptr;
-    std::atomic<bool> m_stop{false};
-    mutable std::mutex m_mutex;
-    std::vector<SensedSwap> m_swaps;
-    std::thread m_thread;
+    std::string m_file;
+    pid_t m_process = -1;
+    bool m_watching = false;
 };

@@ -2,6 +2,7 @@
 #include "tests/programmer/observed_run.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -15,26 +16,9 @@
 
 namespace {
 
-constexpr int kMostRestarts = 3;
-
-// A run that ended "Done" but that the sensor could not read, because every
-// cell it got wrong fell in a sampling gap longer than the late limit: the
-// sensor itself was held up, so the observation is void, not the run. A cell
-// off by more while the sensor looked on is a fault and fails the test.
-bool SensorLostSight(const ObservedRun& run, const std::vector<uint8_t>& image)
-{
-    if (!run.EndedDone() || DecodeBytes(run.swaps) == image)
-        return false;
-    bool lost = false;
-    for (const SensedCell& cell : MeasureCells(run.swaps)) {
-        if (std::fabs(cell.ms - cell.nominalMs) <= kLateSwapLimitMs)
-            continue;
-        if (cell.uncertaintyMs <= kLateSwapLimitMs)
-            return false;
-        lost = true;
-    }
-    return lost;
-}
+// The timer allows a swap 8 ms late; a stall of the machine longer than that
+// makes a swap later, whatever the editor does.
+constexpr double kLateLimitMs = 8.0;
 
 }  // namespace
 
@@ -43,7 +27,7 @@ std::string DescribeStrayCells(const std::vector<SensedSwap>& swaps)
     std::ostringstream text;
     const std::vector<SensedCell> cells = MeasureCells(swaps);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (std::fabs(cells[i].ms - cells[i].nominalMs) > kLateSwapLimitMs)
+        if (std::fabs(cells[i].ms - cells[i].nominalMs) > kLateLimitMs)
             text << "cell " << i << ": " << cells[i].ms << " ms for " << cells[i].nominalMs
                  << " ms, sensor uncertainty " << cells[i].uncertaintyMs << " ms\n";
     }
@@ -56,6 +40,7 @@ ObservedRun StartAndObserve(ScreenProgrammerDialog& dialog, std::chrono::millise
     const auto status = [&dialog] { return dialog.GetStatus()->GetLabel(); };
     run.statuses.push_back(status());
     LightSensor sensor(*dialog.GetPanel());
+    EXPECT_TRUE(sensor.Watching());
     run.pressed = std::chrono::steady_clock::now();
     Click(dialog.GetStartStopButton());
     const bool ended = WaitFor(
@@ -71,15 +56,40 @@ ObservedRun StartAndObserve(ScreenProgrammerDialog& dialog, std::chrono::millise
     WaitFor([&] { return ReadPhaseFromScreen(*dialog.GetPanel()) == false; });
     WaitFor([] { return false; }, std::chrono::milliseconds(20));
     run.swaps = sensor.Swaps();
+    run.stalls = sensor.Stalls();
     return run;
+}
+
+std::string DescribeStalls(const ObservedRun& run)
+{
+    std::ostringstream text;
+    text << run.stalls.size() << " stalls of the machine of 4 ms or more during the run:";
+    for (const MachineStall& stall : run.stalls)
+        text << " " << stall.ms << " ms (processor " << stall.processor << ")";
+    return text.str();
+}
+
+bool MayStartAgain(const ObservedRun& run)
+{
+    if (!run.EndedFailed())
+        return false;
+    std::ostringstream stalls;
+    for (const MachineStall& stall : run.stalls) {
+        if (stall.ms > kLateLimitMs)
+            stalls << " " << stall.ms << " ms on processor " << stall.processor << ",";
+    }
+    if (stalls.str().empty())
+        return false;
+    std::printf("restart: the run ended Failed while the machine stalled:%s\n",
+                stalls.str().c_str());
+    return true;
 }
 
 std::vector<ObservedRun> SendUntilDone(ScreenProgrammerDialog& dialog,
                                        std::chrono::milliseconds timeoutPerRun)
 {
     std::vector<ObservedRun> runs{StartAndObserve(dialog, timeoutPerRun)};
-    while ((runs.back().EndedFailed() || SensorLostSight(runs.back(), dialog.GetImage())) &&
-           runs.size() <= kMostRestarts)
+    if (MayStartAgain(runs.back()))
         runs.push_back(StartAndObserve(dialog, timeoutPerRun));
     return runs;
 }

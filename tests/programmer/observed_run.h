@@ -9,6 +9,7 @@
 
 #include <wx/string.h>
 
+#include "tests/programmer/light_sensor.h"
 #include "tests/programmer/light_signal.h"
 
 class ScreenProgrammerDialog;
@@ -17,6 +18,8 @@ struct ObservedRun {
     std::chrono::steady_clock::time_point pressed;  // when Start was pressed
     std::vector<wxString> statuses;                 // from the one before Start
     std::vector<SensedSwap> swaps;
+    // What the sensor's witnesses saw the machine do during the run.
+    std::vector<MachineStall> stalls;
 
     bool EndedDone() const { return statuses.size() > 1 && statuses.back() == "Programming...Done"; }
     bool EndedFailed() const
@@ -34,9 +37,16 @@ std::string DescribeStrayCells(const std::vector<SensedSwap>& swaps);
 // "Done" or "Failed", or the timeout passes.
 ObservedRun StartAndObserve(ScreenProgrammerDialog& dialog, std::chrono::milliseconds timeout);
 
-// Runs until one ends "Done". Starts again only after a run that the dialog
-// itself ended "Failed" (a disturbance it detected), or one the sensor could
-// not see because it was held up itself, at most three times; never after a
-// run that claimed success and was seen to be wrong.
+// What the sensor's witnesses saw the machine do during the run, for the
+// message of a failed check: a run that ended "Failed" with no stall beside
+// it is the editor's fault, or a busy machine's.
+std::string DescribeStalls(const ObservedRun& run);
+
+// Whether a run that ended "Failed" may be started once more: only when a
+// witness outside the editor's process saw the machine itself stall beyond
+// the late limit during it. Prints the restart with its stalls.
+bool MayStartAgain(const ObservedRun& run);
+
+// Runs once, and once more only when MayStartAgain allows it.
 std::vector<ObservedRun> SendUntilDone(ScreenProgrammerDialog& dialog,
                                        std::chrono::milliseconds timeoutPerRun);

@@ -128,7 +128,8 @@ TEST_F(ScreenProgrammerFromTheMainWindowTest, SendsTheProgramMadeInTheWindow)
     ASSERT_FALSE(runs.empty());
     // A run that ends "Done" must have been read right the first time.
     ASSERT_TRUE(runs.back().EndedDone())
-        << runs.size() << " runs, the last ended " << runs.back().statuses.back();
+        << runs.size() << " runs, the last ended " << runs.back().statuses.back() << "; "
+        << DescribeStalls(runs.back());
     EXPECT_EQ(button, "Start");
     EXPECT_EQ(range, 130);
     EXPECT_EQ(gauge, 130);

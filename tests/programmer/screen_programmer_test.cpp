@@ -1,11 +1,11 @@
 // The flash panel and the screen programmer dialog on a real display, with
 // a light sensor reading the transmission off the screen.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -56,37 +56,41 @@ std::vector<uint8_t> FifteenByteImage()
     return image;
 }
 
-// A dialog that can hold up the drawing of one swap of the next run, as a
-// busy desktop holds up the X server.
-class DialogWithALateSwap : public ScreenProgrammerDialog {
+// A dialog that reports one swap of its next run as held up: the swap is
+// drawn as usual, but the worker learns that it reached the screen that long
+// after its deadline, as when a stalled desktop holds up the X server. Every
+// other swap is reported on time, so how the run ends follows from the
+// hold-up alone, whatever the machine does meanwhile.
+class DialogWithAHeldUpSwap : public ScreenProgrammerDialog {
 public:
-    DialogWithALateSwap() : ScreenProgrammerDialog(nullptr) {}
+    DialogWithAHeldUpSwap() : ScreenProgrammerDialog(nullptr) {}
 
-    void HoldUpSwap(int swap, milliseconds delay)
+    // Before Start: the swap of the run, counted from 1, and its hold-up.
+    void HoldUpSwap(int swap, milliseconds holdUp)
     {
         m_swaps = 0;
-        m_lateSwap = swap;
-        m_delay = delay;
+        m_heldSwap = swap;
+        m_holdUpMs = static_cast<int>(holdUp.count());
         m_heldUp = false;
     }
     bool HeldUp() const { return m_heldUp; }
 
 protected:
-    void DrawSwap(bool reset) override
+    std::optional<Clock::time_point> ShowSwap(bool reset, Clock::time_point deadline) override
     {
-        if (++m_swaps == m_lateSwap) {
-            std::this_thread::sleep_for(m_delay);
-            m_lateSwap = 0;
-            m_heldUp = true;
-        }
-        ScreenProgrammerDialog::DrawSwap(reset);
+        const std::optional<Clock::time_point> shown = ScreenProgrammerDialog::ShowSwap(reset, deadline);
+        if (!shown || ++m_swaps != m_heldSwap)
+            return shown ? std::optional(deadline) : shown;
+        m_heldUp = true;
+        return deadline + milliseconds(m_holdUpMs.load());
     }
 
 private:
-    int m_swaps = 0;
-    int m_lateSwap = 0;
-    milliseconds m_delay{};
-    bool m_heldUp = false;
+    // Set by the test thread, read by the worker.
+    std::atomic<int> m_swaps{0};
+    std::atomic<int> m_heldSwap{0};
+    std::atomic<int> m_holdUpMs{0};
+    std::atomic<bool> m_heldUp{false};
 };
 
 // Nominal length of a transmission, with room for a slow, loaded machine.
@@ -100,11 +104,14 @@ wxString StatusOf(const ScreenProgrammerDialog& dialog)
     return dialog.GetStatus()->GetLabel();
 }
 
-// Waits until the panel is on the screen and painted.
+// Waits until the panel is on the screen and painted: until the screen
+// shows the panel's own phase, not merely some phase. On a busy machine the
+// window of the test before, which may have shown the other phase in the
+// same place, can still be on the screen for a moment.
 void WaitUntilPainted(const ScreenProgrammer& panel)
 {
     ASSERT_TRUE(WaitFor([&] { return panel.IsShownOnScreen(); }));
-    ASSERT_TRUE(WaitFor([&] { return ReadPhaseFromScreen(panel).has_value(); }));
+    ASSERT_TRUE(WaitFor([&] { return ReadPhaseFromScreen(panel) == panel.IsInverted(); }));
 }
 
 // ---------------------------------------------------------------- panel
@@ -271,7 +278,8 @@ TEST_F(ScreenProgrammerDialogTest, SendsTheWholeImageOnTimeThroughTheScreen)
 
     const std::vector<ObservedRun> runs = SendUntilDone(*dialog, GenerousTimeFor(image));
     const ObservedRun& run = runs.back();
-    ASSERT_TRUE(run.EndedDone()) << runs.size() << " runs, the last ended " << run.statuses.back();
+    ASSERT_TRUE(run.EndedDone()) << runs.size() << " runs, the last ended " << run.statuses.back()
+                                 << "; " << DescribeStalls(run);
     EXPECT_EQ(run.statuses,
               (std::vector<wxString>{run.statuses.front(), "Starting in...3", "Starting in...2",
                                      "Starting in...1", "Programming...", "Programming...Done"}));
@@ -292,42 +300,66 @@ TEST_F(ScreenProgrammerDialogTest, SendsTheWholeImageOnTimeThroughTheScreen)
     EXPECT_NEAR(firstToLast, static_cast<double>(holdsAfterFirstGap), 20.0);
 }
 
-// A swap held up in the middle of the cells, as a stalled desktop holds up
-// the X server, might turn a bit at the timer: the run must not end "Done".
-TEST_F(ScreenProgrammerDialogTest, ASwapDrawnLateEndsTheRunAsFailed)
+// Whether a late swap ends the run, proved without the machine's own
+// timing: one swap of a one-byte image is reported held up. The timer reads
+// a cell of 75 ms or more as a 1, and a screen refresh may add 16.7 ms, so
+// a swap up to 8 ms late is safe and one later is not. The byte's ten swaps
+// open its cells 1 to 9, and the tenth takes the panel back to idle,
+// ending the last cell.
+TEST_F(ScreenProgrammerDialogTest, HeldUpSwapsEndTheRunDoneOrFailedByHowLate)
 {
-    const std::vector<uint8_t> image{0x57, 0xFF, 0x00, 0xA5};
-    auto dialog = Opened(std::make_unique<DialogWithALateSwap>(), image);
-
-    // A busy machine may end a run before the held-up swap; only a run that
-    // got as far as that swap shows what it does.
-    ObservedRun failed;
-    for (int attempt = 0; attempt <= 3 && !dialog->HeldUp(); ++attempt) {
-        dialog->HoldUpSwap(15, milliseconds(30));
-        failed = StartAndObserve(*dialog, GenerousTimeFor(image));
+    struct Case {
+        const char* what;
+        int swap;
+        int holdUpMs;
+        bool done;
+    };
+    const Case cases[] = {
+        {"a swap in the middle on time", 5, 0, true},
+        {"a swap in the middle 4 ms late", 5, 4, true},
+        {"a swap in the middle 12 ms late", 5, 12, false},
+        {"a swap in the middle 30 ms late", 5, 30, false},
+        {"the last swap, back to idle, 4 ms late", 10, 4, true},
+        {"the last swap, back to idle, 12 ms late", 10, 12, false},
+    };
+    const std::vector<uint8_t> image{0x57};
+    auto dialog = Opened(std::make_unique<DialogWithAHeldUpSwap>(), image);
+    for (const Case& c : cases) {
+        dialog->HoldUpSwap(c.swap, milliseconds(c.holdUpMs));
+        std::vector<wxString> statuses{StatusOf(*dialog)};
+        Press(*dialog);
+        const bool ended = WaitFor(
+            [&] {
+                if (StatusOf(*dialog) != statuses.back())
+                    statuses.push_back(StatusOf(*dialog));
+                // The end the run before showed stays until the countdown.
+                return statuses.size() > 1 && (statuses.back() == "Programming...Done" ||
+                                               statuses.back() == "Programming...Failed");
+            },
+            GenerousTimeFor(image));
+        ASSERT_TRUE(ended) << c.what << ": " << statuses.back();
+        EXPECT_TRUE(dialog->HeldUp()) << c.what;
+        // Every run, after a failed one too, sends the image from the
+        // countdown.
+        ASSERT_GE(statuses.size(), 2u) << c.what;
+        EXPECT_EQ(statuses[1], "Starting in...3") << c.what;
+        EXPECT_EQ(statuses.back(), c.done ? "Programming...Done" : "Programming...Failed")
+            << c.what;
+        EXPECT_EQ(std::count(statuses.begin() + 1, statuses.end(), "Programming...Done"),
+                  c.done ? 1 : 0)
+            << c.what;
+        EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start") << c.what;
+        // A failed run stops at the late swap: the gauge shows the cells
+        // begun before it, and the panel is idle again.
+        EXPECT_EQ(dialog->GetGauge()->GetValue(), c.done ? 10 : std::min(c.swap, 10)) << c.what;
+        EXPECT_FALSE(dialog->GetPanel()->IsInverted()) << c.what;
+        EXPECT_TRUE(WaitFor([&] { return ReadPhaseFromScreen(*dialog->GetPanel()) == false; }))
+            << c.what;
     }
-    ASSERT_TRUE(dialog->HeldUp());
-    EXPECT_TRUE(failed.EndedFailed()) << failed.statuses.back();
-    EXPECT_EQ(std::count(failed.statuses.begin(), failed.statuses.end(), "Programming...Done"), 0);
-    EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start");
-    EXPECT_FALSE(dialog->GetPanel()->IsInverted());
-    EXPECT_EQ(ReadPhaseFromScreen(*dialog->GetPanel()), std::optional<bool>(false));
-    // The run ended at the late swap, which opens cell 15: the gauge stays
-    // at the cell before it.
-    const int endedAt = dialog->GetGauge()->GetValue();
-    EXPECT_EQ(endedAt, 15);
-    EXPECT_LE(failed.swaps.size(), 16u);
+    // Nothing of a failed run arrives after its end.
     WaitFor([] { return false; }, milliseconds(300));
-    EXPECT_EQ(dialog->GetGauge()->GetValue(), endedAt);
     EXPECT_EQ(StatusOf(*dialog), "Programming...Failed");
-
-    // Start sends the whole image again, from the countdown.
-    const std::vector<ObservedRun> runs = SendUntilDone(*dialog, GenerousTimeFor(image));
-    const ObservedRun& run = runs.back();
-    ASSERT_TRUE(run.EndedDone()) << runs.size() << " runs, the last ended " << run.statuses.back();
-    EXPECT_EQ(run.statuses[1], "Starting in...3");
-    EXPECT_EQ(DecodeBytes(run.swaps), std::optional(image)) << DescribeStrayCells(run.swaps);
-    EXPECT_EQ(dialog->GetGauge()->GetValue(), 40);
+    EXPECT_EQ(dialog->GetGauge()->GetValue(), 10);
 }
 
 // Once the last cell has begun the image has gone out whole: a Stop then,
@@ -338,11 +370,11 @@ TEST_F(ScreenProgrammerDialogTest, StopInTheLastCellEndsDone)
     const std::vector<uint8_t> image{0x57, 0x81};
     auto dialog = OpenDialog(image);
     std::optional<ObservedRun> run;
-    // Starts again only after a run that the dialog itself ended "Failed".
-    for (int attempt = 0; attempt <= 3 && !(run && run->EndedDone()); ++attempt) {
+    for (int attempt = 0; attempt < 2 && (!run || MayStartAgain(*run)); ++attempt) {
         run.emplace();
         run->statuses.push_back(StatusOf(*dialog));
         LightSensor sensor(*dialog->GetPanel());
+        ASSERT_TRUE(sensor.Watching());
         Press(*dialog);
         // The gauge fills as the last cell begins; bit 7 of 0x81 is a 1, so
         // the cell lasts 100 ms.
@@ -358,8 +390,9 @@ TEST_F(ScreenProgrammerDialogTest, StopInTheLastCellEndsDone)
         run->statuses.push_back(StatusOf(*dialog));
         WaitFor([] { return false; }, milliseconds(20));
         run->swaps = sensor.Swaps();
+        run->stalls = sensor.Stalls();
     }
-    ASSERT_TRUE(run->EndedDone()) << run->statuses.back();
+    ASSERT_TRUE(run->EndedDone()) << run->statuses.back() << "; " << DescribeStalls(*run);
     EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start");
     EXPECT_EQ(DecodeBytes(run->swaps), std::optional(image)) << DescribeStrayCells(run->swaps);
     WaitFor([] { return false; }, milliseconds(300));
@@ -370,6 +403,7 @@ TEST_F(ScreenProgrammerDialogTest, StopDuringTheCountdownNeverLeavesTheIdlePhase
 {
     auto dialog = OpenDialog({0x57});
     LightSensor sensor(*dialog->GetPanel());
+    ASSERT_TRUE(sensor.Watching());
     Press(*dialog);
     ASSERT_TRUE(WaitFor([&] { return StatusOf(*dialog) == "Starting in...2"; }));
     Press(*dialog);
@@ -413,12 +447,25 @@ TEST_F(ScreenProgrammerDialogTest, StopThenStartAtOnceSendsTheWholeImageAgain)
     const std::vector<uint8_t> image{0x57, 0x0F};
     auto dialog = OpenDialog(image);
     const auto failed = [&] { return StatusOf(*dialog) == "Programming...Failed"; };
-    // Starts again only after a run that the dialog itself ended "Failed"
-    // before the moment under test.
-    for (int attempt = 0; attempt <= 3 && (attempt == 0 || failed()); ++attempt) {
+    // One restart at most in the whole test, and only after a run that
+    // ended "Failed" while the machine itself stalled.
+    bool restarted = false;
+    {
+        ObservedRun first;
+        first.statuses.push_back(StatusOf(*dialog));
+        LightSensor witness(*dialog->GetPanel());
+        ASSERT_TRUE(witness.Watching());
         Press(*dialog);
         ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() >= 13 || failed(); },
                             GenerousTimeFor(image)));
+        first.statuses.push_back(StatusOf(*dialog));
+        first.stalls = witness.Stalls();
+        if (MayStartAgain(first)) {
+            restarted = true;
+            Press(*dialog);
+            ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() >= 13 || failed(); },
+                                GenerousTimeFor(image)));
+        }
     }
     ASSERT_FALSE(failed());
     Click(dialog->GetStartStopButton());
@@ -432,18 +479,18 @@ TEST_F(ScreenProgrammerDialogTest, StopThenStartAtOnceSendsTheWholeImageAgain)
     ObservedRun run;
     {
         LightSensor sensor(*dialog->GetPanel());
+        ASSERT_TRUE(sensor.Watching());
         run.statuses = {"Starting in...3"};
         ASSERT_TRUE(WaitFor([&] { return StatusOf(*dialog) == "Programming...Done" || failed(); },
                             GenerousTimeFor(image)));
         run.statuses.push_back(StatusOf(*dialog));
         WaitFor([] { return false; }, milliseconds(20));
         run.swaps = sensor.Swaps();
+        run.stalls = sensor.Stalls();
     }
-    if (run.EndedFailed()) {
-        const std::vector<ObservedRun> runs = SendUntilDone(*dialog, GenerousTimeFor(image));
-        run = runs.back();
-    }
-    ASSERT_TRUE(run.EndedDone()) << run.statuses.back();
+    if (!restarted && MayStartAgain(run))
+        run = StartAndObserve(*dialog, GenerousTimeFor(image));
+    ASSERT_TRUE(run.EndedDone()) << run.statuses.back() << "; " << DescribeStalls(run);
     EXPECT_EQ(dialog->GetGauge()->GetValue(), 20);
     EXPECT_EQ(DecodeBytes(run.swaps), std::optional(image)) << DescribeStrayCells(run.swaps);
 }

@@ -1,16 +1,18 @@
-// Measures full-size optical transmissions off the screen: how many runs the
-// editor ended "Failed", how far each cell of the runs that ended "Done"
-// strays from its nominal length, how long a whole run takes, and what an
-// open but idle dialog costs in processor time. Beside them it watches the
-// machine itself: a failed run is told with how late its last swap reached
-// the screen and with any stall of the machine just before, which no
-// program on it could have avoided. Prints figures; judges nothing.
+// Measures full-size optical transmissions off the screen, the editor's
+// beside a reference: each editor run (the dialog as the Program command
+// shows it, Start pressed) is followed by a run of the reference
+// transmitter, a minimal Xlib program of its own sending the same image over
+// the same screen area, both read by the same light sensor, a program of its
+// own. On a shared machine the pairs meet the same disturbances, so the
+// ratio of their figures is what counts, not either figure alone. Beside
+// them: the machine's own stalls, as the sensor's real-time witnesses saw
+// them, and the machine's load. Prints figures; judges nothing.
 //
 //   transmission_benchmark [--runs N] [--idle | --load]
 //
-// Runs N transmissions (10 unless told) on the machine as found, then N with
-// every core kept busy by spinning shell loops; --idle or --load runs only
-// one of the two.
+// Runs N pairs (10 unless told) on the machine as found, then N with every
+// core kept busy by spinning shell loops; --idle or --load runs only one of
+// the two.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -19,12 +21,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <wx/app.h>
@@ -39,7 +43,6 @@
 #include "programmer/screen_programmer_dialog.h"
 #include "programmer/transmission_schedule.h"
 #include "tests/programmer/light_sensor.h"
-#include "tests/programmer/machine_stalls.h"
 
 extern char** environ;
 
@@ -48,6 +51,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kIdleMeasureTime = std::chrono::seconds(10);
+// The timer's limit on a late swap, as the benchmark counts it.
+constexpr double kLateLimitMs = 8.0;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // The largest image the timer takes, with durations that give varied bits.
 std::vector<uint8_t> FullSizeImage()
@@ -65,6 +75,14 @@ double ProcessCpuSeconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 // Spinning shells that keep the processors busy for as long as it exists.
@@ -106,90 +124,31 @@ void RunModal(ScreenProgrammerDialog& dialog, std::function<bool()> check)
     timer.Stop();
 }
 
-void PrintErrors(const char* name, std::vector<double> errors)
-{
-    if (errors.empty()) {
-        std::printf("  %s cells: none\n", name);
-        return;
-    }
-    double sum = 0;
-    for (double e : errors)
-        sum += e;
-    std::vector<double> magnitude;
-    for (double e : errors)
-        magnitude.push_back(std::fabs(e));
-    std::sort(magnitude.begin(), magnitude.end());
-    auto percentile = [&](double p) {
-        return magnitude[std::min(magnitude.size() - 1,
-                                  static_cast<std::size_t>(p * static_cast<double>(magnitude.size())))];
-    };
-    std::printf("  %s cells (%zu): error mean %+.3f ms; |error| p50 %.3f, p99 %.3f, max %.3f ms\n",
-                name, errors.size(), sum / static_cast<double>(errors.size()), percentile(0.5),
-                percentile(0.99), magnitude.back());
-}
-
-// How far back from a Failed on the dialog a stall of the machine counts as
-// its cause: the late swap, the swap back to idle and the dialog's next
-// look at its status all fit well within it.
-constexpr auto kFailureWindow = std::chrono::milliseconds(100);
-
-// What the sensor saw of the swap that ended a failed run: the cell it
-// closed, longer than nominal by as much as the swap came late. The swap
-// back to idle may follow within a millisecond; it closes no real cell.
-std::string DescribeLateSwap(const std::vector<SensedSwap>& swaps)
-{
-    std::vector<SensedCell> cells = MeasureCells(swaps);
-    if (!cells.empty() && cells.back().ms < kZeroBitMs - kLateSwapLimitMs)
-        cells.pop_back();
-    if (cells.empty())
-        return "no whole cell seen";
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "its last cell lasted %.2f ms for %u ms (sensor uncertainty %.2f ms)",
-                  cells.back().ms, cells.back().nominalMs, cells.back().uncertaintyMs);
-    return text;
-}
-
-std::string DescribeStall(const MachineStall& stall, Clock::time_point ended)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, "processor %u stalled %.2f ms, ending %.1f ms before the Failed",
-                  stall.processor, stall.ms,
-                  std::chrono::duration<double, std::milli>(ended - stall.ended).count());
-    return text;
-}
-
-void PrintMachineStalls(const MachineStallWatch& machine, int stalledFailures, int failures)
-{
-    const std::vector<MachineStall> stalls = machine.All();
-    int beyondLimit = 0;
-    double longest = 0;
-    for (const MachineStall& stall : stalls) {
-        beyondLimit += stall.ms > kLateSwapLimitMs ? 1 : 0;
-        longest = std::max(longest, stall.ms);
-    }
-    std::printf("  machine: %zu stalls of a sleeping thread of %.0f ms or more, %d beyond %u ms, "
-                "longest %.2f ms; %d of the %d Failed runs had one in their last %lld ms\n",
-                stalls.size(), MachineStallWatch::kShortestKeptMs, beyondLimit, kLateSwapLimitMs,
-                longest, stalledFailures, failures,
-                static_cast<long long>(kFailureWindow.count()));
-}
-
-// One transmission as the light sensor saw it, and how the editor ended it.
+// One transmission as the light sensor saw it, and how its sender ended it.
 struct Run {
-    bool done = false;
+    bool ok = false;      // the editor's Done; the reference had no late swap
+    int lateSwaps = 0;    // confirmed more than 8 ms after their deadline
+    double latestMs = 0;  // the reference's latest confirmation
+    bool cutShort = false;  // the editor ended it at a late swap
     std::vector<SensedSwap> swaps;
-    Clock::time_point started{};
-    Clock::time_point ended{};  // when the dialog showed how it ended
+    std::vector<MachineStall> stalls;
+    std::string sensorPriority;  // how urgent the sensor's threads could be made
 };
 
-Run Transmit(ScreenProgrammerDialog& dialog)
+// Where the panel lies on the screen: the reference sends over the same area.
+struct ScreenArea {
+    wxPoint origin;
+    wxSize size;
+};
+
+Run TransmitByEditor(ScreenProgrammerDialog& dialog, ScreenArea& area)
 {
     Run run;
     std::unique_ptr<LightSensor> sensor;
     // The end of the run before stays on show until the worker's countdown
     // replaces it, which on a busy machine can take longer than one check.
     bool begun = false;
+    Clock::time_point ended{};
     RunModal(dialog, [&] {
         if (!sensor) {
             // The sensor's spots are placed once: only when the panel shows
@@ -197,8 +156,9 @@ Run Transmit(ScreenProgrammerDialog& dialog)
             // be, which on a busy machine can take a while after ShowModal.
             if (ReadPhaseFromScreen(*dialog.GetPanel()) != false)
                 return false;
+            area = {dialog.GetPanel()->ClientToScreen(wxPoint(0, 0)),
+                    dialog.GetPanel()->GetClientSize()};
             sensor = std::make_unique<LightSensor>(*dialog.GetPanel());
-            run.started = Clock::now();
             wxCommandEvent click(wxEVT_BUTTON, dialog.GetStartStopButton()->GetId());
             click.SetEventObject(dialog.GetStartStopButton());
             dialog.GetStartStopButton()->GetEventHandler()->ProcessEvent(click);
@@ -211,24 +171,181 @@ Run Transmit(ScreenProgrammerDialog& dialog)
         }
         if (!begun)
             return false;
-        run.done = status == "Programming...Done";
+        run.ok = status == "Programming...Done";
+        run.lateSwaps = run.ok ? 0 : 1;  // the editor stops at the first
+        run.cutShort = !run.ok;
         // Either end follows the panel's return to idle; the sensor has long
         // seen it 50 ms later.
-        if (run.ended == Clock::time_point())
-            run.ended = Clock::now();
-        return Clock::now() - run.ended > std::chrono::milliseconds(50);
+        if (ended == Clock::time_point())
+            ended = Clock::now();
+        return Clock::now() - ended > std::chrono::milliseconds(50);
     });
     run.swaps = sensor->Swaps();
+    run.stalls = sensor->Stalls();
+    run.sensorPriority = sensor->Priority();
     return run;
 }
 
-int Measure(bool loaded, int runs)
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    char digits[3];
+    for (uint8_t byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        text += digits;
+    }
+    return text;
+}
+
+Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& image)
+{
+    Run run;
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    posix_spawn_file_actions_addclose(&actions, toChild[1]);
+    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+    const std::string x = std::to_string(area.origin.x), y = std::to_string(area.origin.y),
+                      w = std::to_string(area.size.x), h = std::to_string(area.size.y),
+                      hex = Hex(image);
+    char* argv[] = {const_cast<char*>(TAVLIN_REFERENCE_TRANSMITTER), const_cast<char*>(x.c_str()),
+                    const_cast<char*>(y.c_str()), const_cast<char*>(w.c_str()),
+                    const_cast<char*>(h.c_str()), const_cast<char*>(hex.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, TAVLIN_REFERENCE_TRANSMITTER, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    close(fromChild[1]);
+    FILE* out = fdopen(fromChild[0], "r");
+    char line[128] = {};
+    if (spawned == 0 && out != nullptr && std::fgets(line, sizeof line, out) != nullptr &&
+        std::strncmp(line, "shown", 5) == 0) {
+        // The sensor reads the same spots it read on the editor's panel.
+        const LightSensor sensor(
+            wxPoint(area.origin.x + area.size.x / 4, area.origin.y + area.size.y / 2),
+            wxPoint(area.origin.x + area.size.x * 3 / 4, area.origin.y + area.size.y / 2));
+        if (write(toChild[1], "go\n", 3) == 3 && std::fgets(line, sizeof line, out) != nullptr) {
+            int swaps = 0;
+            std::sscanf(line, "late %d %lf %d", &run.lateSwaps, &run.latestMs, &swaps);
+            run.ok = run.lateSwaps == 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        run.swaps = sensor.Swaps();
+        run.stalls = sensor.Stalls();
+    }
+    close(toChild[1]);
+    if (out != nullptr)
+        std::fclose(out);
+    if (spawned == 0)
+        waitpid(pid, nullptr, 0);
+    return run;
+}
+
+// What one side of the pairs added up to.
+struct Tally {
+    int runs = 0, notOk = 0, lateSwaps = 0, wrong = 0;
+    // Cells of the runs that ended Done (the reference: had no late swap).
+    std::vector<double> fifty, hundred, all;
+    // Cells of every run as far as it went, late ones included.
+    std::vector<double> everyRun;
+    std::vector<double> totals;  // first to last swap against nominal, %
+    int stallsBeyond = 0;
+    double longestStall = 0;
+
+    void Add(const Run& run, const std::vector<uint8_t>& image, double nominalFirstToLast)
+    {
+        ++runs;
+        notOk += run.ok ? 0 : 1;
+        lateSwaps += run.lateSwaps;
+        for (const MachineStall& stall : run.stalls) {
+            stallsBeyond += stall.ms > kLateLimitMs ? 1 : 0;
+            longestStall = std::max(longestStall, stall.ms);
+        }
+        std::vector<SensedCell> cells = MeasureCells(run.swaps);
+        // A failed run of the editor goes back to idle right after the late
+        // swap: that last cut cell was never meant to be read.
+        if (run.cutShort && !cells.empty())
+            cells.pop_back();
+        for (const SensedCell& cell : cells)
+            everyRun.push_back(std::fabs(cell.ms - cell.nominalMs));
+        if (!run.ok)
+            return;
+        const auto decoded = DecodeBytes(run.swaps);
+        wrong += decoded && *decoded == image ? 0 : 1;
+        for (const SensedCell& cell : MeasureCells(run.swaps)) {
+            const double error = std::fabs(cell.ms - cell.nominalMs);
+            (cell.nominalMs == kZeroBitMs ? fifty : hundred).push_back(error);
+            all.push_back(error);
+        }
+        if (run.swaps.size() > 1)
+            totals.push_back(100.0 * (Ms(run.swaps.back().when - run.swaps.front().when) -
+                                      nominalFirstToLast) /
+                             nominalFirstToLast);
+    }
+};
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return NAN;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1,
+                           static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+}
+
+double Mean(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double value : values)
+        sum += value;
+    return values.empty() ? NAN : sum / static_cast<double>(values.size());
+}
+
+void PrintCells(const char* name, const std::vector<double>& editor, const std::vector<double>& reference)
+{
+    std::printf("  %-22s p50 %6.3f / %6.3f   p99 %6.3f / %6.3f   max %6.3f / %6.3f ms\n", name,
+                Percentile(editor, 0.5), Percentile(reference, 0.5), Percentile(editor, 0.99),
+                Percentile(reference, 0.99), Percentile(editor, 1.0), Percentile(reference, 1.0));
+}
+
+void PrintSideBySide(const Tally& editor, const Tally& reference)
+{
+    std::printf("  %-22s editor / reference\n", "");
+    std::printf("  %-22s %d of %d / %d of %d\n", "Failed / would fail", editor.notOk, editor.runs,
+                reference.notOk, reference.runs);
+    std::printf("  %-22s %d / %d (the editor stops at the first)\n", "swaps late > 8 ms",
+                editor.lateSwaps, reference.lateSwaps);
+    std::printf("  %-22s %d / %d\n", "decoded wrong", editor.wrong, reference.wrong);
+    PrintCells("50 ms cells |error|", editor.fifty, reference.fifty);
+    PrintCells("100 ms cells |error|", editor.hundred, reference.hundred);
+    PrintCells("all cells |error|", editor.all, reference.all);
+    std::printf("  %-22s %.2f (editor p99 / reference p99, cells of Done / not failing runs)\n",
+                "p99 ratio", Percentile(editor.all, 0.99) / Percentile(reference.all, 0.99));
+    // A cell more than 25 ms off may be told as the other kind and its
+    // error counted from the wrong length: these figures are rough.
+    PrintCells("every run's cells", editor.everyRun, reference.everyRun);
+    std::printf("  %-22s %.2f (the same over every run, as far as it went)\n", "p99 ratio",
+                Percentile(editor.everyRun, 0.99) / Percentile(reference.everyRun, 0.99));
+    std::printf("  %-22s %+.4f / %+.4f %% of nominal (mean)\n", "first to last swap",
+                Mean(editor.totals), Mean(reference.totals));
+    std::printf("  %-22s %d / %d beyond 8 ms, longest %.2f / %.2f ms\n", "machine stalls",
+                editor.stallsBeyond, reference.stallsBeyond, editor.longestStall,
+                reference.longestStall);
+}
+
+int Measure(bool loaded, int pairs)
 {
     std::unique_ptr<Load> load;
     if (loaded)
         load = std::make_unique<Load>(std::thread::hardware_concurrency());
-    std::printf("Machine %s (%u cores)\n", loaded ? "loaded with a spinning shell per core" : "as found",
-                std::thread::hardware_concurrency());
+    std::printf("Machine %s (%u cores), load average %s\n",
+                loaded ? "loaded with a spinning shell per core" : "as found",
+                std::thread::hardware_concurrency(), LoadAverage().c_str());
 
     const std::vector<uint8_t> image = FullSizeImage();
     ScreenProgrammerDialog dialog(nullptr);
@@ -255,58 +372,43 @@ int Measure(bool loaded, int runs)
     std::printf("  idle dialog: %.3f s of processor time in %.1f s, %.2f %% of a core\n",
                 cpuTo - cpuFrom, idleSeconds, 100.0 * (cpuTo - cpuFrom) / idleSeconds);
 
-    int failed = 0, wrong = 0, beyondLimit = 0;
-    double largestError = 0, largestErrorUncertainty = 0, largestUncertainty = 0;
-    std::vector<double> fifty, hundred;
-    const double nominal = static_cast<double>(TransmissionLengthMs(image));
-    const MachineStallWatch machine;
-    int stalledFailures = 0;
-    for (int i = 0; i < runs; ++i) {
-        const Run run = Transmit(dialog);
-        if (!run.done) {
-            ++failed;
-            std::printf("  run %d: Failed after %zu swaps; %s\n", i + 1, run.swaps.size(),
-                        DescribeLateSwap(run.swaps).c_str());
-            const std::vector<MachineStall> stalls =
-                machine.Between(run.ended - kFailureWindow, run.ended);
-            for (const MachineStall& stall : stalls)
-                std::printf("    %s\n", DescribeStall(stall, run.ended).c_str());
-            stalledFailures += stalls.empty() ? 0 : 1;
-            continue;
-        }
-        const auto decoded = DecodeBytes(run.swaps);
-        const bool right = decoded && *decoded == image;
-        wrong += right ? 0 : 1;
-        double runLargest = 0;
-        for (const SensedCell& cell : MeasureCells(run.swaps)) {
-            const double error = cell.ms - cell.nominalMs;
-            (cell.nominalMs == kZeroBitMs ? fifty : hundred).push_back(error);
-            largestUncertainty = std::max(largestUncertainty, cell.uncertaintyMs);
-            if (std::fabs(error) > kLateSwapLimitMs + cell.uncertaintyMs)
-                ++beyondLimit;
-            runLargest = std::max(runLargest, std::fabs(error));
-            if (std::fabs(error) > largestError) {
-                largestError = std::fabs(error);
-                largestErrorUncertainty = cell.uncertaintyMs;
-            }
-        }
-        const double total = run.swaps.empty() ? 0.0 :
-            std::chrono::duration<double, std::milli>(run.swaps.back().when - run.started).count();
-        std::printf("  run %d: Done, %zu swaps, decoded %s, largest cell error %.2f ms, "
-                    "Start to last swap %+.3f %% of nominal\n",
-                    i + 1, run.swaps.size(), right ? "equal to the image" : "WRONG", runLargest,
-                    100.0 * (total - nominal) / nominal);
+    const std::vector<TransmissionCell> cells = ScheduleCells(image);
+    double nominalFirstToLast = 0;
+    for (std::size_t cell = 1; cell < cells.size(); ++cell)
+        nominalFirstToLast += cells[cell].holdMs;
+
+    Tally editor, reference;
+    for (int i = 0; i < pairs; ++i) {
+        ScreenArea area;
+        const Run byEditor = TransmitByEditor(dialog, area);
+        if (i == 0)
+            std::printf("  light sensor's sampler and witnesses: %s\n",
+                        byEditor.sensorPriority.c_str());
+        editor.Add(byEditor, image, nominalFirstToLast);
+        const Run byReference = TransmitByReference(area, image);
+        reference.Add(byReference, image, nominalFirstToLast);
+        const auto decoded = [&](const Run& run) {
+            const auto bytes = DecodeBytes(run.swaps);
+            return bytes && *bytes == image ? "decoded exactly" : "decoded WRONG";
+        };
+        int editorStalls = 0, referenceStalls = 0;
+        for (const MachineStall& stall : byEditor.stalls)
+            editorStalls += stall.ms > kLateLimitMs ? 1 : 0;
+        for (const MachineStall& stall : byReference.stalls)
+            referenceStalls += stall.ms > kLateLimitMs ? 1 : 0;
+        std::printf("  pair %d (load %s): editor %s after %zu swaps%s%s, %d stalls > 8 ms; "
+                    "reference %s, %d late, latest %.2f ms, %zu swaps, %s, %d stalls > 8 ms\n",
+                    i + 1, LoadAverage().c_str(), byEditor.ok ? "Done" : "Failed",
+                    byEditor.swaps.size(), byEditor.ok ? ", " : "",
+                    byEditor.ok ? decoded(byEditor) : "", editorStalls,
+                    byReference.ok ? "on time" : "would fail", byReference.lateSwaps,
+                    byReference.latestMs, byReference.swaps.size(), decoded(byReference),
+                    referenceStalls);
     }
-    std::printf("  %d of %d runs ended Failed; %d of the Done runs decoded wrong\n", failed, runs,
-                wrong);
-    PrintMachineStalls(machine, stalledFailures, failed);
-    PrintErrors("50 ms", fifty);
-    PrintErrors("100 ms", hundred);
-    std::printf("  Done runs: largest cell error %.2f ms (sensor uncertainty of that cell %.2f ms, "
-                "largest of any cell %.2f ms); cells beyond %u ms + their uncertainty: %d\n",
-                largestError, largestErrorUncertainty, largestUncertainty, kLateSwapLimitMs,
-                beyondLimit);
-    return wrong == 0 && beyondLimit == 0 ? 0 : 1;
+    std::printf("Summary, %s, %d pairs, load average now %s\n", loaded ? "loaded" : "as found",
+                pairs, LoadAverage().c_str());
+    PrintSideBySide(editor, reference);
+    return editor.wrong == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+// The flash panel painted with plain Xlib on a connection of the worker's
+// own, into the X window of the panel's dialog.
+#include "programmer/panel_painter.h"
+
+#include <mutex>
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/toplevel.h>
+
+#include "programmer/screen_programmer.h"
+
+namespace {
+
+// Where the panel lies in its top-level X window, in the display's pixels.
+struct PanelArea {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    int divider = 0;  // half the gap between the halves
+};
+
+GdkWindow* TopLevelWindowOf(const ScreenProgrammer& panel)
+{
+    const wxWindow* top = wxGetTopLevelParent(const_cast<ScreenProgrammer*>(&panel));
+    if (top == nullptr || top->GetHandle() == nullptr)
+        return nullptr;
+    return gtk_widget_get_window(static_cast<GtkWidget*>(top->GetHandle()));
+}
+
+PanelArea AreaOf(const ScreenProgrammer& panel, GdkWindow* top)
+{
+    // GTK counts in its own units, which GDK_SCALE makes larger than pixels.
+    const int scale = gdk_window_get_scale_factor(top);
+    int topX = 0, topY = 0;
+    gdk_window_get_origin(top, &topX, &topY);
+    const wxPoint origin = panel.ClientToScreen(wxPoint(0, 0));
+    const wxSize size = panel.GetClientSize();
+    return {(origin.x - topX) * scale, (origin.y - topY) * scale, size.x * scale,
+            size.y * scale, ScreenProgrammer::kHalfDivider * scale};
+}
+
+class X11PanelPainter : public PanelPainter {
+public:
+    X11PanelPainter(Display* display, ::Window window, const PanelArea& area)
+        : m_display(display), m_window(window), m_gc(XCreateGC(display, window, 0, nullptr)),
+          m_area(area)
+    {
+    }
+
+    ~X11PanelPainter() override
+    {
+        XFreeGC(m_display, m_gc);
+        XCloseDisplay(m_display);
+    }
+
+    void Follow(const ScreenProgrammer& panel) override
+    {
+        GdkWindow* top = TopLevelWindowOf(panel);
+        if (top == nullptr)
+            return;
+        const PanelArea area = AreaOf(panel, top);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_area = area;
+    }
+
+    void Paint(ScreenProgrammer& panel, bool inverted) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        panel.SetPhase(inverted);
+        Draw(inverted);
+    }
+
+    void Repaint(const ScreenProgrammer& panel) override
+    {
+        // Phase read and drawn under the lock the worker paints under, so
+        // whichever comes last leaves the newest phase on the screen.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Draw(panel.IsInverted());
+    }
+
+private:
+    // With the lock held: the connection is used by one thread at a time.
+    void Draw(bool inverted)
+    {
+        const PanelArea area = m_area;
+        // The same halves the paint handler draws, a six-pixel divider
+        // between them left alone.
+        const int middle = area.width / 2;
+        const int divider = area.divider;
+        const int screen = DefaultScreen(m_display);
+        const unsigned long dark = BlackPixel(m_display, screen);
+        const unsigned long light = WhitePixel(m_display, screen);
+        XSetForeground(m_display, m_gc, inverted ? light : dark);
+        FillIfAny(area.x, area.y, middle - divider, area.height);
+        XSetForeground(m_display, m_gc, inverted ? dark : light);
+        FillIfAny(area.x + middle + divider, area.y, area.width - middle - divider, area.height);
+        // The hold that follows is the data, so it may only begin once the X
+        // server has drawn the colours, not while they wait in a buffer.
+        XSync(m_display, False);
+    }
+
+    void FillIfAny(int x, int y, int width, int height)
+    {
+        if (width > 0 && height > 0)
+            XFillRectangle(m_display, m_window, m_gc, x, y, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height));
+    }
+
+    Display* m_display;
+    ::Window m_window;
+    GC m_gc;
+    // Guards the area, the phase change with its painting, and the
+    // connection, which both threads may use.
+    std::mutex m_mutex;
+    PanelArea m_area;
+};
+
+}  // namespace
+
+std::unique_ptr<PanelPainter> PanelPainter::For(const ScreenProgrammer& panel)
+{
+    GdkWindow* top = TopLevelWindowOf(panel);
+    if (top == nullptr || !GDK_IS_X11_WINDOW(top))
+        return nullptr;
+    Display* display = XOpenDisplay(DisplayString(GDK_WINDOW_XDISPLAY(top)));
+    if (display == nullptr)
+        return nullptr;
+    return std::make_unique<X11PanelPainter>(display, GDK_WINDOW_XID(top), AreaOf(panel, top));
+}
