@@ -2,6 +2,7 @@
 // flashing its panel, with a countdown, a progress gauge and Start/Stop.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 class ScreenProgrammer;
 class ScreenProgrammerThread;
+class TransmissionTime;
 class UrgentThread;
 class wxBoxSizer;
 class wxButton;
@@ -29,6 +31,7 @@ public:
 
     const std::vector<uint8_t>& GetImage() const { return m_image; }
     wxStaticText* GetStatus() const { return m_status; }
+    wxStaticText* GetTimeLine() const { return m_timeLine; }
     wxGauge* GetGauge() const { return m_gauge; }
     ScreenProgrammer* GetPanel() const { return m_panel; }
     wxButton* GetStartStopButton() const { return m_startStop; }
@@ -43,6 +46,8 @@ protected:
     wxBoxSizer* m_topSizer = nullptr;
     wxStaticText* m_status = nullptr;
     wxGauge* m_gauge = nullptr;
+    // How long the transmission takes, and while it runs how long is left.
+    wxStaticText* m_timeLine = nullptr;
     ScreenProgrammer* m_panel = nullptr;
     wxButton* m_startStop = nullptr;
     std::unique_ptr<ScreenProgrammerThread> m_thread;
@@ -61,6 +66,10 @@ private:
     void ShowStatus(const wxString& text);
     void ShowRunning(bool running);
     void StartWorker();
+    // The time line follows the worker's updates, at most once a second.
+    void ShowRunStart();
+    void ShowTimeLeft();
+    void ShowTotalTime();
 
     // What the button offers: Stop while a run is shown as under way. Start
     // and Stop follow this, not the worker, which may be a step ahead.
@@ -69,6 +78,10 @@ private:
     // The GUI thread draws the swaps, so it is as urgent as the worker for
     // as long as the dialog is open.
     std::unique_ptr<UrgentThread> m_urgentDrawing;
+
+    std::unique_ptr<TransmissionTime> m_time;
+    std::chrono::steady_clock::time_point m_runShownAt;
+    std::chrono::steady_clock::time_point m_timeShownAt;
 
     wxDECLARE_EVENT_TABLE();
 };
