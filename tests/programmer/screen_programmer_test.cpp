@@ -570,7 +570,9 @@ TEST_F(ScreenProgrammerDialogTest, TellsHowLongARunTakesAndHowLongIsLeft)
     ASSERT_TRUE(status == "Programming...Done" || status == "Programming...Failed") << status;
     EXPECT_EQ(line->GetLabel(), total);
 
-    ASSERT_GE(left.size(), 5u);
+    // A run fails at the earliest at its first swap, after the countdown's
+    // three seconds: the time left has been shown at least three times.
+    ASSERT_GE(left.size(), 3u);
     EXPECT_EQ(left.front().seconds, static_cast<long>(totalSeconds));
     for (size_t i = 1; i < left.size(); ++i) {
         EXPECT_LT(left[i].seconds, left[i - 1].seconds) << i;
@@ -578,5 +580,9 @@ TEST_F(ScreenProgrammerDialogTest, TellsHowLongARunTakesAndHowLongIsLeft)
         // may notice the earlier change a little late.
         EXPECT_GE(Milliseconds(left[i].when - left[i - 1].when), 900.0) << i;
     }
-    EXPECT_LE(left.back().seconds, 2);
+    // A run that went all the way counted down to its last second or two.
+    if (status == "Programming...Done") {
+        EXPECT_GE(left.size(), totalSeconds / 2);
+        EXPECT_LE(left.back().seconds, 2);
+    }
 }
