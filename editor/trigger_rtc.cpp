@@ -115,7 +115,9 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
 
     m_time.Set(timeOfDay);
     ShowTime();
-    ShowIntervalCount();
+    // A file or Undo adds the rows right after making the panel: marking it
+    // now would restyle it twice, which adds up over a long program.
+    CallAfter(&TriggerRTC::ShowIntervalCount);
 }
 
 TriggerRTC::~TriggerRTC()
