@@ -58,6 +58,10 @@ void MainFrame::BuildControls()
                                 wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "gauge");
     m_memoryGauge->SetValue(0);
     mainSizer->Add(m_memoryGauge, 0, wxEXPAND | wxALL, 5);
+    m_memoryOverLabel = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                         wxDefaultSize, wxALIGN_CENTRE);
+    m_memoryOverLabel->Hide();
+    mainSizer->Add(m_memoryOverLabel, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     m_programButton = new wxButton(this, wxID_ANY, "Program", wxDefaultPosition, wxDefaultSize, 0,
@@ -101,6 +105,10 @@ void MainFrame::BuildMenus()
         m_editMenu->Append(wxID_ANY, "&Undo\tCtrl+Z", wxEmptyString, wxITEM_NORMAL)->GetId();
     m_redoItemId = m_editMenu->Append(wxID_ANY, "&Redo\tCtrl+Shift+Z", wxEmptyString,
                                       wxITEM_NORMAL)->GetId();
+    m_editMenu->AppendSeparator();
+    m_duplicateItemId = m_editMenu->Append(wxID_ANY, "&Duplicate Trigger\tCtrl+D", wxEmptyString,
+                                           wxITEM_NORMAL)->GetId();
+    RefreshDuplicateItem();
     m_menuBar->Append(m_editMenu, "&Edit");
 
     m_insertMenu = new wxMenu();
@@ -134,6 +142,9 @@ void MainFrame::ConnectHandlers()
             wxCommandEventHandler(MainFrame::OnOpenRecent));
     Connect(m_undoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnUndo));
     Connect(m_redoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnRedo));
+    Connect(m_duplicateItemId, wxEVT_COMMAND_MENU_SELECTED,
+            wxCommandEventHandler(MainFrame::OnDuplicateTrigger));
+    Connect(wxEVT_CHILD_FOCUS, wxChildFocusEventHandler(MainFrame::OnChildFocus));
     Connect(m_exitItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnExit));
     Connect(m_clockTriggerItemId, wxEVT_COMMAND_MENU_SELECTED,
             wxCommandEventHandler(MainFrame::OnInsertClockTrigger));
@@ -159,6 +170,9 @@ void MainFrame::DisconnectHandlers()
                wxCommandEventHandler(MainFrame::OnOpenRecent));
     Disconnect(m_undoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnUndo));
     Disconnect(m_redoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnRedo));
+    Disconnect(m_duplicateItemId, wxEVT_COMMAND_MENU_SELECTED,
+               wxCommandEventHandler(MainFrame::OnDuplicateTrigger));
+    Disconnect(wxEVT_CHILD_FOCUS, wxChildFocusEventHandler(MainFrame::OnChildFocus));
     Disconnect(m_exitItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnExit));
     Disconnect(m_clockTriggerItemId, wxEVT_COMMAND_MENU_SELECTED,
                wxCommandEventHandler(MainFrame::OnInsertClockTrigger));

@@ -17,6 +17,7 @@
 
 class TriggerRTC;
 class wxBoxSizer;
+class wxChildFocusEvent;
 class wxButton;
 class wxFileHistory;
 class wxGauge;
@@ -85,6 +86,7 @@ public:
     virtual void OnUndo(wxCommandEvent& event);
     virtual void OnRedo(wxCommandEvent& event);
     virtual void OnInsertClockTrigger(wxCommandEvent& event);
+    virtual void OnDuplicateTrigger(wxCommandEvent& event);
     virtual void OnWeekOverview(wxCommandEvent& event);
     virtual void OnAbout(wxCommandEvent& event);
     virtual void OnClose(wxCloseEvent& event);
@@ -95,6 +97,8 @@ protected:
     wxStaticText* m_spacer = nullptr;
     wxStaticText* m_memoryLabel = nullptr;
     wxGauge* m_memoryGauge = nullptr;
+    // Under the gauge, shown only while the image does not fit the device.
+    wxStaticText* m_memoryOverLabel = nullptr;
     wxButton* m_programButton = nullptr;
     wxButton* m_exitButton = nullptr;
     wxMenuBar* m_menuBar = nullptr;
@@ -135,6 +139,12 @@ private:
     void SaveRecentFiles();
     // Shows an image length in the memory gauge; one beyond its range fills it.
     void ShowMemoryUsage(size_t imageLength);
+    // Edit > Duplicate Trigger copies the trigger that holds the focus, or
+    // the one that held it last.
+    void OnChildFocus(wxChildFocusEvent& event);
+    TriggerRTC* TriggerToDuplicate() const;
+    void RefreshDuplicateItem();
+    TriggerRTC* m_lastFocusedTrigger = nullptr;
 
     int m_openItemId = wxID_NONE;
     int m_saveItemId = wxID_NONE;
@@ -143,6 +153,7 @@ private:
     int m_recentItemId = wxID_NONE;
     int m_undoItemId = wxID_NONE;
     int m_redoItemId = wxID_NONE;
+    int m_duplicateItemId = wxID_NONE;
     int m_clockTriggerItemId = wxID_NONE;
     int m_weekOverviewItemId = wxID_NONE;
     int m_aboutItemId = wxID_NONE;

@@ -28,6 +28,7 @@ TriggerRTC* MainFrame::AppendTrigger(uint32_t timeOfDay, uint8_t days)
     m_triggers.push_back(trigger);
     trigger->SetDays(days);
     m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, kTriggerBorder);
+    RefreshDuplicateItem();
     return trigger;
 }
 
@@ -54,6 +55,9 @@ void MainFrame::RemoveTrigger(TriggerRTC* trigger)
         m_triggers.erase(found);
         m_triggerSizer->Detach(trigger);
         trigger->Hide();
+        if (m_lastFocusedTrigger == trigger)
+            m_lastFocusedTrigger = nullptr;
+        RefreshDuplicateItem();
         // The panel's own delete button is still handling its click.
         wxTheApp->ScheduleForDestruction(trigger);
     }
@@ -88,6 +92,8 @@ void MainFrame::ClearTriggers()
     for (TriggerRTC* trigger : m_triggers)
         trigger->Destroy();
     m_triggers.clear();
+    m_lastFocusedTrigger = nullptr;
+    RefreshDuplicateItem();
     ShowMemoryUsage(0);
 }
 
@@ -114,9 +120,12 @@ void MainFrame::SetProgram(const Program& program)
     // missing ones are made: making a panel is slow, and an undone edit
     // changes one value of the program.
     while (m_triggers.size() > program.size()) {
+        if (m_lastFocusedTrigger == m_triggers.back())
+            m_lastFocusedTrigger = nullptr;
         m_triggers.back()->Destroy();
         m_triggers.pop_back();
     }
+    RefreshDuplicateItem();
     for (size_t i = 0; i < program.size(); ++i) {
         if (i < m_triggers.size()) {
             m_triggers[i]->SetTrigger(program[i]);

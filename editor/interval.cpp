@@ -13,6 +13,13 @@
 #include "editor/icons.h"
 #include "editor/trigger_rtc.h"
 #include "editor/value_text.h"
+#include "program/program_problems.h"
+
+namespace {
+
+const char kLengthDescription[] = "Length, e.g. 90 s, 1.5 min or 1:30:00";
+
+}  // namespace
 
 Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID id,
                    const wxPoint& pos, const wxSize& size, long style)
@@ -26,7 +33,7 @@ Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID i
     row->Add(m_stateButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     m_durationText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                     wxDefaultSize, 0);
-    DescribeControl(m_durationText, "Length, e.g. 90 s, 1.5 min or 1:30:00");
+    DescribeControl(m_durationText, kLengthDescription);
     WidenToShow(m_durationText, kLongestLengthText);
     row->Add(m_durationText, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     m_deleteButton = new IconButton(this, DeleteIcon());
@@ -130,4 +137,6 @@ void Interval::ShowDuration()
     const wxString shown = wxString::FromUTF8(m_time.Format());
     if (m_durationText->GetValue() != shown)
         m_durationText->ChangeValue(shown);
+    ShowProblem(m_durationText, kLengthDescription,
+                wxString::FromUTF8(IntervalLengthProblem(m_time.Get())));
 }

@@ -19,6 +19,7 @@
 #include "editor/interval.h"
 #include "editor/trigger_column_host.h"
 #include "editor/value_text.h"
+#include "program/program_problems.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr const char* kDayLetters[7] = {"S", "M", "T", "W", "T", "F", "S"};
 // The letters repeat T and S; each checkbox names its day in full.
 constexpr const char* kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                       "Thursday", "Friday", "Saturday"};
+const char kStartDescription[] = "Start time, e.g. 07:30:00 or 7:30:00 pm";
+const char kAddIntervalDescription[] = "Add an interval";
 
 // Day checkbox i (Sunday first) stands for bit i + 1 of the days mask.
 constexpr uint8_t DayBit(size_t day)
@@ -81,11 +84,11 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
         grid->Add(m_dayChecks[day], 0, wxALIGN_CENTER | wxALL, 0);
     }
     m_timeText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
-    DescribeControl(m_timeText, "Start time, e.g. 07:30:00 or 7:30:00 pm");
+    DescribeControl(m_timeText, kStartDescription);
     WidenToShow(m_timeText, kLongestStartTimeText);
     grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     m_addIntervalButton = new IconButton(this, AddIcon());
-    DescribeControl(m_addIntervalButton, "Add an interval");
+    DescribeControl(m_addIntervalButton, kAddIntervalDescription);
     grid->Add(m_addIntervalButton, 0, wxALIGN_CENTER | wxALL, 0);
     m_mainSizer->Add(grid, 0, wxEXPAND | wxALL, 2);
 
@@ -112,6 +115,9 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
 
     m_time.Set(timeOfDay);
     ShowTime();
+    // A file or Undo adds the rows right after making the panel: marking it
+    // now would restyle it twice, which adds up over a long program.
+    CallAfter(&TriggerRTC::ShowIntervalCount);
 }
 
 TriggerRTC::~TriggerRTC()
@@ -167,8 +173,10 @@ void TriggerRTC::SetTrigger(const ProgramTrigger& trigger)
         else
             AppendIntervalRow(interval.on, interval.durationMs);
     }
-    if (rowsChange)
+    if (rowsChange) {
+        ShowIntervalCount();
         LayoutWithColumn();
+    }
 }
 
 void TriggerRTC::RemoveInterval(Interval* interval)
@@ -181,6 +189,7 @@ void TriggerRTC::RemoveInterval(Interval* interval)
         // The row's own delete button is still handling its click.
         wxTheApp->ScheduleForDestruction(interval);
     }
+    ShowIntervalCount();
     LayoutWithColumn();
     SetModified(true);
 }
@@ -251,6 +260,7 @@ Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
                              wxTAB_TRAVERSAL);
     m_intervals.push_back(row);
     m_mainSizer->Add(row, 0, wxEXPAND | wxALL, 2);
+    ShowIntervalCount();
     LayoutWithColumn();
     return row;
 }
@@ -292,4 +302,16 @@ void TriggerRTC::ShowTime()
     // touches only what differs.
     if (m_timeText->GetValue() != shown)
         m_timeText->ChangeValue(shown);
+    ShowProblem(m_timeText, kStartDescription, wxString::FromUTF8(StartTimeProblem(m_time.Get())));
+}
+
+void TriggerRTC::ShowIntervalCount()
+{
+    // In the insert-trigger dialog a trigger has no intervals yet, and no
+    // way to add one.
+    if (!m_addIntervalButton->IsShown())
+        return;
+    const wxString problem = wxString::FromUTF8(IntervalCountProblem(m_intervals.size()));
+    ShowProblem(m_titleLabel, wxEmptyString, problem);
+    ShowProblem(m_addIntervalButton, kAddIntervalDescription, problem);
 }

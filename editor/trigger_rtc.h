@@ -81,6 +81,9 @@ private:
     Interval* AppendIntervalRow(bool state, uint32_t duration);
     void LayoutWithColumn();
     void ShowTime();
+    // Marks the title and the add-interval button of a trigger without
+    // intervals, which the timer cannot take.
+    void ShowIntervalCount();
 
     // A command reads the text while it still has the focus; the message
     // box for a bad entry then takes the focus, whose loss must not read the

@@ -3,9 +3,12 @@
 #include "app/main_frame.h"
 
 #include <algorithm>
+#include <string>
 
 #include <wx/gauge.h>
+#include <wx/stattext.h>
 
+#include "editor/control_description.h"
 #include "programmer/device_image.h"
 
 void MainFrame::BuildDeviceImage(std::vector<uint8_t>& buffer) const
@@ -25,4 +28,19 @@ void MainFrame::ShowMemoryUsage(size_t imageLength)
 {
     m_memoryGauge->SetValue(
         static_cast<int>(std::min(imageLength, static_cast<size_t>(m_memoryGauge->GetRange()))));
+
+    // A full gauge looks the same at 128 bytes as at 300: the line says how
+    // much has to go.
+    const bool over = imageLength > kDeviceMemorySize;
+    const wxString text =
+        over ? wxString::Format("%zu bytes over the device's %zu", imageLength - kDeviceMemorySize,
+                                kDeviceMemorySize)
+             : wxString();
+    if (m_memoryOverLabel->GetLabel() == text)
+        return;
+    m_memoryOverLabel->SetLabel(text);
+    if (over)
+        m_memoryOverLabel->SetForegroundColour(ErrorColour(m_memoryOverLabel));
+    m_memoryOverLabel->Show(over);
+    Layout();
 }

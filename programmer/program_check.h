@@ -4,9 +4,14 @@
 #include <string>
 
 #include "program/program.h"
+#include "program/program_problems.h"
+
+// The first problem found, in this order: no trigger, a trigger without
+// intervals, an interval too long for its record, a start time past the end
+// of the day, an image too big for the memory. Its place is kNone when the
+// program can be sent.
+ProgramProblem LocateProgrammingProblem(const Program& program);
 
 // The message that tells the user why the program cannot be sent, or an
-// empty string when it can. The first problem found, in this order: no
-// trigger, a trigger without intervals, an interval too long for its record,
-// a start time past the end of the day, an image too big for the memory.
+// empty string when it can.
 std::string FindProgrammingProblem(const Program& program);

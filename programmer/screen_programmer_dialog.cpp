@@ -13,6 +13,7 @@
 #include "programmer/screen_programmer.h"
 #include "programmer/screen_programmer_thread.h"
 #include "programmer/transmission_schedule.h"
+#include "programmer/transmission_time.h"
 #include "programmer/urgent_thread.h"
 
 namespace {
@@ -47,6 +48,14 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
                           wxGA_HORIZONTAL | wxGA_SMOOTH);
     m_topSizer->Add(m_gauge, 0, wxEXPAND | wxALL, 10);
     m_gauge->SetValue(0);
+
+    // Sized once for the longest text it shows, so that a new time never
+    // makes the dialog lay itself out while a transmission runs.
+    m_timeLine = new wxStaticText(this, wxID_ANY, "About 99 min 59 s left", wxDefaultPosition,
+                                  wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE);
+    m_timeLine->SetMinSize(m_timeLine->GetBestSize());
+    m_timeLine->SetLabel(wxEmptyString);
+    m_topSizer->Add(m_timeLine, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     m_panel = new ScreenProgrammer(this);
     m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, 5);
@@ -83,6 +92,8 @@ void ScreenProgrammerDialog::SetImage(const std::vector<uint8_t>& image)
 {
     m_image = image;
     m_gauge->SetRange(static_cast<int>(image.size() * kCellsPerByte));
+    m_time = std::make_unique<TransmissionTime>(image);
+    ShowTotalTime();
 }
 
 void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
@@ -95,6 +106,7 @@ void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
             return;
         ShowRunning(false);
         ShowStatus("Programming...Stopped");
+        ShowTotalTime();
         return;
     }
     ShowRunning(true);
@@ -104,6 +116,7 @@ void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
         m_painter->Follow(*m_panel);
     else
         m_painter = PanelPainter::For(*m_panel);
+    ShowRunStart();
     if (m_thread)
         m_thread->Start(m_image);
 }
@@ -161,6 +174,36 @@ std::optional<std::chrono::steady_clock::time_point> ScreenProgrammerDialog::Sho
     return std::chrono::steady_clock::now();
 }
 
+void ScreenProgrammerDialog::ShowTotalTime()
+{
+    if (m_time)
+        m_timeLine->SetLabel(wxString::FromUTF8(DescribeTotalTime(m_time->TotalMs())));
+}
+
+void ScreenProgrammerDialog::ShowRunStart()
+{
+    m_runShownAt = std::chrono::steady_clock::now();
+    m_timeShownAt = m_runShownAt;
+    // The gauge still shows the run before until the worker resets it.
+    if (m_time)
+        m_timeLine->SetLabel(wxString::FromUTF8(DescribeTimeLeft(m_time->TotalMs())));
+}
+
+void ScreenProgrammerDialog::ShowTimeLeft()
+{
+    using std::chrono::milliseconds;
+    if (!m_time || !m_runShown)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_timeShownAt < std::chrono::seconds(1))
+        return;
+    m_timeShownAt = now;
+    const auto sinceStart = std::chrono::duration_cast<milliseconds>(now - m_runShownAt).count();
+    const uint64_t left =
+        m_time->LeftMs(static_cast<size_t>(m_gauge->GetValue()), static_cast<uint64_t>(sinceStart));
+    m_timeLine->SetLabel(wxString::FromUTF8(DescribeTimeLeft(left)));
+}
+
 void ScreenProgrammerDialog::DrawSwap(bool reset)
 {
     if (reset)
@@ -184,7 +227,10 @@ void ScreenProgrammerDialog::PostForRun(uint64_t run, std::function<void()> upda
 
 void ScreenProgrammerDialog::PostStatus(uint64_t run, const std::string& text)
 {
-    PostForRun(run, [this, text] { ShowStatus(wxString::FromUTF8(text.c_str())); });
+    PostForRun(run, [this, text] {
+        ShowStatus(wxString::FromUTF8(text.c_str()));
+        ShowTimeLeft();
+    });
 }
 
 void ScreenProgrammerDialog::PostProgress(uint64_t run, int value)
@@ -192,6 +238,7 @@ void ScreenProgrammerDialog::PostProgress(uint64_t run, int value)
     PostForRun(run, [this, value] {
         if (m_gauge->GetValue() != value)
             m_gauge->SetValue(value);
+        ShowTimeLeft();
     });
 }
 
@@ -201,6 +248,7 @@ void ScreenProgrammerDialog::PostDone(uint64_t run, int cells)
         m_gauge->SetValue(cells);
         ShowRunning(false);
         ShowStatus("Programming...Done");
+        ShowTotalTime();
     });
 }
 
@@ -210,6 +258,7 @@ void ScreenProgrammerDialog::PostFailed(uint64_t run, int cells)
         m_gauge->SetValue(cells);
         ShowRunning(false);
         ShowStatus("Programming...Failed");
+        ShowTotalTime();
     });
 }
 

@@ -15,6 +15,7 @@
 class PanelPainter;
 class ScreenProgrammer;
 class ScreenProgrammerThread;
+class TransmissionTime;
 class UrgentThread;
 class wxBoxSizer;
 class wxButton;
@@ -32,6 +33,7 @@ public:
 
     const std::vector<uint8_t>& GetImage() const { return m_image; }
     wxStaticText* GetStatus() const { return m_status; }
+    wxStaticText* GetTimeLine() const { return m_timeLine; }
     wxGauge* GetGauge() const { return m_gauge; }
     ScreenProgrammer* GetPanel() const { return m_panel; }
     wxButton* GetStartStopButton() const { return m_startStop; }
@@ -50,6 +52,8 @@ protected:
     wxBoxSizer* m_topSizer = nullptr;
     wxStaticText* m_status = nullptr;
     wxGauge* m_gauge = nullptr;
+    // How long the transmission takes, and while it runs how long is left.
+    wxStaticText* m_timeLine = nullptr;
     ScreenProgrammer* m_panel = nullptr;
     wxButton* m_startStop = nullptr;
     std::unique_ptr<ScreenProgrammerThread> m_thread;
@@ -74,6 +78,10 @@ private:
     void DrawSwap(bool reset);
     void OnPanelSize(wxSizeEvent& event);
     void OnPanelPaint(wxPaintEvent& event);
+    // The time line follows the worker's updates, at most once a second.
+    void ShowRunStart();
+    void ShowTimeLeft();
+    void ShowTotalTime();
 
     // What the button offers: Stop while a run is shown as under way. Start
     // and Stop follow this, not the worker, which may be a step ahead.
@@ -83,6 +91,10 @@ private:
     // itself, and every expose, so it is as urgent as the worker for as long
     // as the dialog is open.
     std::unique_ptr<UrgentThread> m_urgentDrawing;
+
+    std::unique_ptr<TransmissionTime> m_time;
+    std::chrono::steady_clock::time_point m_runShownAt;
+    std::chrono::steady_clock::time_point m_timeShownAt;
 
     wxDECLARE_EVENT_TABLE();
 };

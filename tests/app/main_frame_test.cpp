@@ -148,7 +148,7 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrder)
         {"&File",
          {"&Open\tCtrl+O", "Open &Recent", "", "&Save\tCtrl+S", "Save &As\tCtrl+Shift+S", "",
           "E&xit\tCtrl+Q"}},
-        {"&Edit", {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z"}},
+        {"&Edit", {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "", "&Duplicate Trigger\tCtrl+D"}},
         {"&Insert", {"Clock Trigger\tCtrl+T"}},
         {"&View", {"&Week Overview"}},
         {"Help", {"&About"}},

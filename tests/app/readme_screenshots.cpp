@@ -68,6 +68,19 @@ int main(int argc, char** argv)
     Shoot(frame, folder + "/program.png");
 
     {
+        // Values the timer cannot take, as marked while editing.
+        const Program problems = {
+            {6 * 3'600'000 + 30 * 60'000, 0x7C, {{true, 10 * 3'600'000}}},
+            {9 * 3'600'000 + 15 * 60'000, 0x82, {}},
+            {18 * 3'600'000, 0xFE, {{true, 2 * 3'600'000}, {false, 30 * 60'000}}},
+        };
+        frame->SetProgram(problems);
+        frame->SetModified(true);
+        Shoot(frame, folder + "/problems.png");
+        frame->SetProgram(sample);
+        frame->SetModified(true);
+    }
+    {
         TriggerDialog dialog(frame, wxID_ANY, "Tavlin - Insert Trigger", wxPoint(360, 20),
                              wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
         dialog.Show();

@@ -220,3 +220,20 @@ TEST_F(ShortcutsTest, CtrlSSavesATextStillBeingEdited)
     expected[0].startMs = 1'800'000;
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(expected));
 }
+
+// Typed in a length text: the copy is of that text's trigger, with the
+// length still being typed.
+TEST_F(ShortcutsTest, CtrlDDuplicatesTheTriggerBeingEdited)
+{
+    frame->Compose(kSample);
+    frame->SetModified(false);
+    wxTextCtrl* length = frame->m_triggers.back()->m_intervals.back()->m_durationText;
+    MoveFocusTo(length);
+    length->ChangeValue("2 min");
+    Type('D');
+    Program expected = kSample;
+    expected[1].intervals[1].durationMs = 120'000;
+    expected.push_back(expected[1]);
+    EXPECT_TRUE(WaitFor([&] { return frame->GetProgram() == expected; }));
+    EXPECT_TRUE(frame->m_modified);
+}

@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
@@ -195,6 +196,20 @@ const WindowCase kWindows[] = {
     {"MainWindow",
      [](MainFrameUnderTest* frame, const WindowCheck& check) {
          ComposeNewInterval(frame);
+         check(*frame);
+     }},
+    {"MainWindowWithProblems",
+     [](MainFrameUnderTest* frame, const WindowCheck& check) {
+         // Marked values, and the line under the gauge: 22 triggers with 21
+         // intervals are 137 bytes, 10 over.
+         Program program;
+         for (uint32_t i = 0; i < 21; ++i)
+             program.push_back({i * 60'000, 0xFE, {{true, 60'000}}});
+         program[0].intervals[0].durationMs = UINT32_MAX;
+         program[1].startMs = UINT32_MAX;
+         program.push_back({2 * 3'600'000, 0xFE, {}});
+         frame->Compose(program);
+         ASSERT_TRUE(frame->m_memoryOverLabel->IsShown());
          check(*frame);
      }},
     {"InsertTrigger",

@@ -2,9 +2,11 @@
 // 20 triggers (about what the timer's memory holds) and 200 triggers with 3
 // intervals each edited through the handlers' own functions, files of 20
 // triggers with 1 interval and 200 triggers with 5 intervals opened, and
-// Undo and Redo of an edit of 20 and 200 triggers with 3 intervals each.
+// Undo and Redo of an edit of 20 and 200 triggers with 3 intervals each, and
+// the marks of values the timer cannot take on 20 triggers, beside the same
+// edits that leave the marks as they are.
 // Run under a display, e.g.:
-//   xvfb-run -a build/normal/tests/editing_benchmark [edit|open|undo]
+//   xvfb-run -a build/normal/tests/editing_benchmark [edit|open|undo|marks]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -210,6 +212,78 @@ void BenchmarkUndo(int triggers)
     Settle();
 }
 
+// Each pair of figures is the same edit, once with a value that gains or
+// loses a mark and once with a value that keeps it unmarked, taken in turns.
+void BenchmarkMarks(int triggers)
+{
+    Program program;
+    for (int i = 0; i < triggers; ++i) {
+        ProgramTrigger trigger{static_cast<uint32_t>(i) * 400'000, 0xFE, {}};
+        for (int k = 0; k < 3; ++k)
+            trigger.intervals.push_back({k % 2 == 0, static_cast<uint32_t>(k + 1) * 60'000});
+        program.push_back(trigger);
+    }
+    auto* frame = new BenchmarkFrame();
+    frame->Show();
+    frame->SetProgram(program);
+    frame->SetModified(false);
+    Settle();
+
+    auto leave = [](wxTextCtrl* text, const char* typed) {
+        text->ChangeValue(typed);
+        return Time([&] {
+            wxFocusEvent lost(wxEVT_KILL_FOCUS, text->GetId());
+            text->GetEventHandler()->ProcessEvent(lost);
+        });
+    };
+    Figures lengthMarked, lengthPlain, startMarked, startPlain, emptiedMarked, emptiedPlain,
+        undoMarked, undoPlain;
+    for (int run = 0; run < 40; ++run) {
+        TriggerRTC* trigger = frame->m_triggers[static_cast<size_t>(run % triggers)];
+        wxTextCtrl* length = trigger->m_intervals.front()->m_durationText;
+        lengthMarked.Add(leave(length, "10:00:00"));
+        lengthMarked.Add(leave(length, "1 min"));
+        lengthPlain.Add(leave(length, "2 min"));
+        lengthPlain.Add(leave(length, "1 min"));
+        Settle();
+        // The latest trigger stays last, so both edits sort alike.
+        TriggerRTC* latest = frame->m_triggers.back();
+        wxTextCtrl* start = latest->m_timeText;
+        startMarked.Add(leave(start, "25:00:00"));
+        startMarked.Add(leave(start, "23:00:00"));
+        startPlain.Add(leave(start, "23:30:00"));
+        startPlain.Add(leave(start, "23:00:00"));
+        Settle();
+        // The last interval deleted, then Undo: the trigger's mark comes and
+        // goes; a second interval deleted and undone leaves it alone.
+        emptiedPlain.Add(Time([&] { Click(trigger->m_intervals.back()->m_deleteButton); }));
+        Settle();
+        undoPlain.Add(Time([&] { frame->Undo(); }));
+        Settle();
+        Click(trigger->m_intervals.back()->m_deleteButton);
+        Click(trigger->m_intervals.back()->m_deleteButton);
+        Settle();
+        emptiedMarked.Add(Time([&] { Click(trigger->m_intervals.back()->m_deleteButton); }));
+        Settle();
+        undoMarked.Add(Time([&] { frame->Undo(); }));
+        Settle();
+        frame->Undo();
+        frame->Undo();
+        Settle();
+    }
+    std::printf("Problem marks in %d triggers with 3 intervals each:\n", triggers);
+    lengthMarked.Print("length edited, marked/unmarked");
+    lengthPlain.Print("length edited, no mark");
+    startMarked.Print("start edited, marked/unmarked");
+    startPlain.Print("start edited, no mark");
+    emptiedMarked.Print("last interval deleted (marked)");
+    emptiedPlain.Print("an interval deleted (no mark)");
+    undoMarked.Print("undo, mark taken away");
+    undoPlain.Print("undo, no mark");
+    frame->Destroy();
+    Settle();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -235,6 +309,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         BenchmarkUndo(200);
     }
+    if (only.empty() || only == "marks")
+        BenchmarkMarks(20);
     wxEntryCleanup();
     return 0;
 }

@@ -65,3 +65,56 @@ TEST(ProgramCheckTest, RefusesWhatTheTimerCannotTake)
     for (const Case& c : cases)
         EXPECT_EQ(FindProgrammingProblem(c.program), c.problem) << c.name;
 }
+
+// The editor moves the focus to the value at fault: the first one Program
+// would name, however many others there are.
+TEST(ProgramCheckTest, NamesTheFirstValueAtFault)
+{
+    struct PlaceCase {
+        const char* name;
+        Program program;
+        ProblemPlace place;
+        size_t trigger;
+        size_t interval;
+    };
+    Program late = Triggers(3);
+    late[1].startMs = 90'000'000;
+    late[2].startMs = 91'000'000;
+    Program longSecond = Triggers(3);
+    longSecond[2].intervals.push_back({true, 36'000'000});
+    longSecond[1].intervals.push_back({true, 1000});
+    longSecond[1].intervals.push_back({false, 40'000'000});
+    Program emptyAndLong = Triggers(3);
+    emptyAndLong[0].intervals[0].durationMs = 40'000'000;
+    emptyAndLong[2].intervals.clear();
+
+    const std::vector<PlaceCase> cases = {
+        {"fits", Triggers(2), ProblemPlace::kNone, 0, 0},
+        {"empty", {}, ProblemPlace::kProgram, 0, 0},
+        {"too big", Triggers(21), ProblemPlace::kProgram, 0, 0},
+        {"late starts", late, ProblemPlace::kStartTime, 1, 0},
+        {"long intervals", longSecond, ProblemPlace::kIntervalLength, 1, 2},
+        {"an empty trigger before a long interval", emptyAndLong, ProblemPlace::kIntervalList, 2,
+         0},
+    };
+    for (const PlaceCase& c : cases) {
+        const ProgramProblem problem = LocateProgrammingProblem(c.program);
+        EXPECT_EQ(problem.place, c.place) << c.name;
+        EXPECT_EQ(problem.message, FindProgrammingProblem(c.program)) << c.name;
+        if (c.place != ProblemPlace::kNone && c.place != ProblemPlace::kProgram) {
+            EXPECT_EQ(problem.trigger, c.trigger) << c.name;
+            EXPECT_EQ(problem.interval, c.interval) << c.name;
+        }
+    }
+}
+
+// Each value's own sentence is the one Program shows for it.
+TEST(ProgramCheckTest, ValuesAtFaultHaveProgramsSentences)
+{
+    EXPECT_EQ(IntervalLengthProblem(32'767'999), "");
+    EXPECT_EQ(IntervalLengthProblem(32'768'000), kTooLong);
+    EXPECT_EQ(StartTimeProblem(86'399'999), "");
+    EXPECT_EQ(StartTimeProblem(86'400'000), kTooLate);
+    EXPECT_EQ(IntervalCountProblem(1), "");
+    EXPECT_EQ(IntervalCountProblem(0), kNoInterval);
+}

@@ -576,3 +576,60 @@ TEST_F(ScreenProgrammerDialogTest, EscapeAndTheCloseBoxEndAModalRunWithinOneHold
 }
 
 }  // namespace
+
+// Before Start the dialog tells how long a run takes: the countdown and every
+// hold of the schedule, in whole seconds rounded up. During the run the time
+// left counts down, at most once a second; at the end the total is back.
+TEST_F(ScreenProgrammerDialogTest, TellsHowLongARunTakesAndHowLongIsLeft)
+{
+    const std::vector<uint8_t> image = FifteenByteImage();
+    uint64_t scheduleMs = kCountdownSteps * kCountdownStepMs;
+    for (const TransmissionCell& cell : ScheduleCells(image))
+        scheduleMs += cell.holdMs;
+    ASSERT_LT(scheduleMs, 60'000u);
+    const uint64_t totalSeconds = (scheduleMs + 999) / 1000;
+    const wxString total = wxString::Format("Takes about %d s", static_cast<int>(totalSeconds));
+
+    auto dialog = OpenDialog(image);
+    wxStaticText* line = dialog->GetTimeLine();
+    EXPECT_EQ(line->GetLabel(), total);
+    EXPECT_TRUE(line->IsShownOnScreen());
+
+    struct Shown {
+        long seconds;
+        Clock::time_point when;
+    };
+    std::vector<Shown> left;
+    Press(*dialog);
+    const Clock::time_point giveUp = Clock::now() + GenerousTimeFor(image);
+    while (dialog->GetStartStopButton()->GetLabel() == "Stop" && Clock::now() < giveUp) {
+        const wxString text = line->GetLabel();
+        long seconds = -1;
+        ASSERT_TRUE(text.StartsWith("About ") && text.EndsWith(" s left") &&
+                    text.Mid(6).BeforeFirst(' ').ToLong(&seconds))
+            << text;
+        if (left.empty() || left.back().seconds != seconds)
+            left.push_back({seconds, Clock::now()});
+        Yield();
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    const wxString status = StatusOf(*dialog);
+    ASSERT_TRUE(status == "Programming...Done" || status == "Programming...Failed") << status;
+    EXPECT_EQ(line->GetLabel(), total);
+
+    // A run fails at the earliest at its first swap, after the countdown's
+    // three seconds: the time left has been shown at least three times.
+    ASSERT_GE(left.size(), 3u);
+    EXPECT_EQ(left.front().seconds, static_cast<long>(totalSeconds));
+    for (size_t i = 1; i < left.size(); ++i) {
+        EXPECT_LT(left[i].seconds, left[i - 1].seconds) << i;
+        // The dialog changes it a second apart at the earliest; this loop
+        // may notice the earlier change a little late.
+        EXPECT_GE(Milliseconds(left[i].when - left[i - 1].when), 900.0) << i;
+    }
+    // A run that went all the way counted down to its last second or two.
+    if (status == "Programming...Done") {
+        EXPECT_GE(left.size(), totalSeconds / 2);
+        EXPECT_LE(left.back().seconds, 2);
+    }
+}
