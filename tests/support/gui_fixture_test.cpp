@@ -63,10 +63,13 @@ TEST_F(GuiFixtureTest, MoveFocusToFailsWhenTheFocusNeverArrives)
     auto* other = new wxButton(frame, wxID_ANY, "Other");
     auto* panel = new wxPanel(frame);
     auto* child = new wxButton(panel, wxID_ANY, "Child");
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    panelSizer->Add(child);
+    panel->SetSizer(panelSizer);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(other);
     sizer->Add(panel);
-    frame->SetSizer(sizer);
+    frame->SetSizerAndFit(sizer);
     frame->Show();
     ASSERT_NO_FATAL_FAILURE(WaitUntilShown(*frame));
     if (WindowManagerRunning())
