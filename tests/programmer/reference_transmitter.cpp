@@ -9,7 +9,8 @@
 // writes "shown" on its output once the window is on the screen, and waits
 // for a line on its input. Then it sends the cells, writes
 // "late SWAPS_LATE LATEST_MS SWAPS" (swaps confirmed more than 8 ms after
-// their deadline, the latest confirmation, all swaps) and ends.
+// their deadline, the latest confirmation, all swaps), and ends at the next
+// line or the end of its input.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -107,6 +108,9 @@ int main(int argc, char** argv)
         swapAt(false);
     std::printf("late %d %.3f %d\n", late, latest, swaps);
     std::fflush(stdout);
+    // The idle phase stays on the screen until the reader has seen it: a
+    // window gone at once would take the last swap with it.
+    std::fgets(go, sizeof go, stdin);
     XFreeGC(display, gc);
     XDestroyWindow(display, window);
     XCloseDisplay(display);

@@ -289,6 +289,45 @@ struct Tally {
     }
 };
 
+// Where a run ended "Failed", the machine stalls the witnesses saw in its
+// last moments: a late swap with a stall beside it was the machine's.
+void PrintStallsBeforeTheEnd(const Run& run)
+{
+    if (run.swaps.empty())
+        return;
+    // The late swap is the last or the one before it (the swap back to
+    // idle that follows a failure); one 100 ms cell before that covers it.
+    const Clock::time_point end = run.swaps.back().when;
+    const Clock::time_point from = end - std::chrono::milliseconds(250);
+    double longest = 0;
+    for (const MachineStall& stall : run.stalls) {
+        if (stall.ended >= from && stall.ended <= end)
+            longest = std::max(longest, stall.ms);
+    }
+    std::printf("    editor's last 250 ms: longest machine stall %.2f ms\n", longest);
+}
+
+// Where a run that ended well does not decode: the cells the sensor saw out
+// of shape, with how long it was blind around each.
+void PrintCellsOutOfShape(const char* who, const Run& run)
+{
+    std::printf("    %s's cells out of shape (%zu swaps seen):", who, run.swaps.size());
+    int shown = 0;
+    for (std::size_t swap = 1; swap < run.swaps.size() && shown < 8; ++swap) {
+        const double ms = Ms(run.swaps[swap].when - run.swaps[swap - 1].when);
+        const double blind = Ms(run.swaps[swap].when - run.swaps[swap].lastBefore);
+        const bool phaseRepeated = run.swaps[swap].inverted == run.swaps[swap - 1].inverted;
+        const bool neitherLength = std::fabs(ms - kZeroBitMs) > 20 && std::fabs(ms - kOneBitMs) > 20;
+        if (phaseRepeated || neitherLength) {
+            std::printf(" swap %zu %.1f ms (blind %.1f ms)", swap, ms, blind);
+            ++shown;
+        }
+    }
+    if (!run.swaps.empty() && run.swaps.back().inverted)
+        std::printf(" last swap not back to idle");
+    std::printf("\n");
+}
+
 double Percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -391,6 +430,12 @@ int Measure(bool loaded, int pairs)
             const auto bytes = DecodeBytes(run.swaps);
             return bytes && *bytes == image ? "decoded exactly" : "decoded WRONG";
         };
+        if (!byEditor.ok)
+            PrintStallsBeforeTheEnd(byEditor);
+        for (const Run* run : {&byEditor, &byReference}) {
+            if (run->ok && std::string(decoded(*run)) != "decoded exactly")
+                PrintCellsOutOfShape(run == &byEditor ? "editor" : "reference", *run);
+        }
         int editorStalls = 0, referenceStalls = 0;
         for (const MachineStall& stall : byEditor.stalls)
             editorStalls += stall.ms > kLateLimitMs ? 1 : 0;
