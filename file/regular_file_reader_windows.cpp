@@ -6,29 +6,8 @@
 
 #include <windows.h>
 
+#include "file/file_handle_windows.h"
 #include "file/wide_path_windows.h"
-
-namespace {
-
-// A file handle closed when it goes out of scope.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE) {
-            CloseHandle(m_handle);
-        }
-    }
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
-}  // namespace
 
 FilePieceReader OpenRegularFileReader(const std::string& utf8Path, std::size_t pieceSize)
 {

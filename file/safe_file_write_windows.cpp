@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include "file/file_handle_windows.h"
 #include "file/wide_path_windows.h"
 
 namespace {
@@ -20,26 +21,6 @@ BeforeReplaceHook& BeforeReplace()
     static BeforeReplaceHook hook;
     return hook;
 }
-
-// A file handle closed when it goes out of scope, unless closed before.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(m_handle);
-    }
-
-    HANDLE Get() const { return m_handle; }
-    // Closes now, so that an error the close reports is seen.
-    bool Close() { return CloseHandle(std::exchange(m_handle, INVALID_HANDLE_VALUE)) != 0; }
-
-private:
-    HANDLE m_handle;
-};
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 

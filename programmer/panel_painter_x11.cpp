@@ -2,12 +2,12 @@
 // own, into the X window of the panel's dialog.
 #include "programmer/panel_painter.h"
 
-#include <mutex>
-
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <wx/dcclient.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include "programmer/screen_programmer.h"
 
@@ -40,7 +40,7 @@ PanelArea AreaOf(const ScreenProgrammer& panel, GdkWindow* top)
             size.y * scale, ScreenProgrammer::kHalfDivider * scale};
 }
 
-class X11PanelPainter : public PanelPainter {
+class X11PanelPainter : public LockedPanelPainter {
 public:
     X11PanelPainter(Display* display, ::Window window, const PanelArea& area)
         : m_display(display), m_window(window), m_gc(XCreateGC(display, window, 0, nullptr)),
@@ -64,24 +64,9 @@ public:
         m_area = area;
     }
 
-    void Paint(ScreenProgrammer& panel, bool inverted) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        panel.SetPhase(inverted);
-        Draw(inverted);
-    }
-
-    void Repaint(const ScreenProgrammer& panel) override
-    {
-        // Phase read and drawn under the lock the worker paints under, so
-        // whichever comes last leaves the newest phase on the screen.
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Draw(panel.IsInverted());
-    }
-
 private:
-    // With the lock held: the connection is used by one thread at a time.
-    void Draw(bool inverted)
+    // The lock held also keeps the connection to one thread at a time.
+    void Draw(bool inverted) override
     {
         const PanelArea area = m_area;
         // The same halves the paint handler draws, a six-pixel divider
@@ -110,10 +95,7 @@ private:
     Display* m_display;
     ::Window m_window;
     GC m_gc;
-    // Guards the area, the phase change with its painting, and the
-    // connection, which both threads may use.
-    std::mutex m_mutex;
-    PanelArea m_area;
+    PanelArea m_area;  // under m_mutex
 };
 
 }  // namespace
@@ -127,4 +109,23 @@ std::unique_ptr<PanelPainter> PanelPainter::For(const ScreenProgrammer& panel)
     if (display == nullptr)
         return nullptr;
     return std::make_unique<X11PanelPainter>(display, GDK_WINDOW_XID(top), AreaOf(panel, top));
+}
+
+void PaintPanelNow(ScreenProgrammer& panel)
+{
+    const wxDisplayInfo display = wxGetDisplayInfo();
+    if (display.type != wxDisplayX11) {
+        // Without X11 a client DC draws nothing; a frame drawn by the paint
+        // handler is late but keeps the panel showing its phase.
+        panel.Refresh(false);
+        panel.Update();
+        return;
+    }
+    {
+        wxClientDC dc(&panel);
+        panel.Draw(dc);
+    }
+    // The hold that follows is the data, so it may only begin once the X
+    // server has the new colours, not while they wait in a request buffer.
+    XSync(static_cast<Display*>(display.dpy), False);
 }

@@ -1,9 +1,9 @@
 // The flash panel and the way its colour swaps reach the screen at once.
 #include "programmer/screen_programmer.h"
 
-#include <X11/Xlib.h>
 #include <wx/dcclient.h>
-#include <wx/utils.h>
+
+#include "programmer/panel_painter.h"
 
 wxBEGIN_EVENT_TABLE(ScreenProgrammer, wxPanel)
     EVT_PAINT(ScreenProgrammer::OnPaint)
@@ -48,19 +48,5 @@ void ScreenProgrammer::OnPaint(wxPaintEvent&)
 
 void ScreenProgrammer::Repaint()
 {
-    const wxDisplayInfo display = wxGetDisplayInfo();
-    if (display.type != wxDisplayX11) {
-        // Without X11 a client DC draws nothing; a frame drawn by the paint
-        // handler is late but keeps the panel showing its phase.
-        Refresh(false);
-        Update();
-        return;
-    }
-    {
-        wxClientDC dc(this);
-        Draw(dc);
-    }
-    // The hold that follows is the data, so it may only begin once the X
-    // server has the new colours, not while they wait in a request buffer.
-    XSync(static_cast<Display*>(display.dpy), False);
+    PaintPanelNow(*this);
 }

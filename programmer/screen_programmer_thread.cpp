@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "programmer/deadline_wait.h"
 #include "programmer/transmission_schedule.h"
 #include "programmer/urgent_thread.h"
 
@@ -181,9 +182,8 @@ void ScreenProgrammerThread::ShowProgress(uint64_t run, int cellsBegun, bool las
 bool ScreenProgrammerThread::WaitUntil(Clock::time_point deadline, uint64_t run)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const bool interrupted = m_wake.wait_until(
-        lock, deadline, [this, run] { return m_endRequested || m_run != run; });
-    return !interrupted;
+    return WaitForDeadline(m_wake, lock, deadline,
+                           [this, run] { return m_endRequested || m_run != run; });
 }
 
 std::optional<ScreenProgrammerThread::Clock::time_point>

@@ -10,6 +10,11 @@
 // RLIMIT_NICE (for example from /etc/security/limits.conf); without either
 // the object changes nothing, and the transmission relies on its deadlines
 // alone.
+//
+// On Windows (urgent_thread_windows.cpp) the thread's priority is raised
+// within the process's class instead, and the system timer runs at 1 ms for
+// the object's lifetime, so that a wait on a deadline wakes within a
+// millisecond of it rather than at the next 15.6 ms tick.
 class UrgentThread {
 public:
     UrgentThread();
@@ -18,7 +23,7 @@ public:
     UrgentThread& operator=(const UrgentThread&) = delete;
 
 private:
-    int m_thread;
-    int m_previousNice;
+    int m_thread;  // the thread's id
+    int m_previousNice;  // on Windows, the thread's priority
     bool m_raised = false;
 };

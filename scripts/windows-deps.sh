@@ -25,7 +25,9 @@ packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
     dpkg-dev make cmake
     # Wine runs the programs; a virtual display of their own for it.
     wine wine64 xvfb xauth x11-utils xdotool
-    nsis zip)
+    nsis zip
+    # The program's icon is made from the PNGs at build time.
+    icoutils)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

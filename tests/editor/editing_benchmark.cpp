@@ -174,7 +174,8 @@ void BenchmarkOpening(int triggers, int intervals)
     draw.Print("  draw");
 }
 
-void BenchmarkUndo(int triggers)
+// A program of `triggers` triggers, 400 s apart, each with three intervals.
+Program TriggersOfThreeIntervals(int triggers)
 {
     Program program;
     for (int i = 0; i < triggers; ++i) {
@@ -183,11 +184,23 @@ void BenchmarkUndo(int triggers)
             trigger.intervals.push_back({k % 2 == 0, static_cast<uint32_t>(k + 1) * 60'000});
         program.push_back(trigger);
     }
+    return program;
+}
+
+// A main window on the screen showing `program`, unmodified.
+BenchmarkFrame* ShowUnmodified(const Program& program)
+{
     auto* frame = new BenchmarkFrame();
     frame->Show();
     frame->SetProgram(program);
     frame->SetModified(false);
     Settle();
+    return frame;
+}
+
+void BenchmarkUndo(int triggers)
+{
+    auto* frame = ShowUnmodified(TriggersOfThreeIntervals(triggers));
 
     Figures record, undo, redo, undoDrawn;
     for (int run = 0; run < 20; ++run) {
@@ -216,18 +229,7 @@ void BenchmarkUndo(int triggers)
 // loses a mark and once with a value that keeps it unmarked, taken in turns.
 void BenchmarkMarks(int triggers)
 {
-    Program program;
-    for (int i = 0; i < triggers; ++i) {
-        ProgramTrigger trigger{static_cast<uint32_t>(i) * 400'000, 0xFE, {}};
-        for (int k = 0; k < 3; ++k)
-            trigger.intervals.push_back({k % 2 == 0, static_cast<uint32_t>(k + 1) * 60'000});
-        program.push_back(trigger);
-    }
-    auto* frame = new BenchmarkFrame();
-    frame->Show();
-    frame->SetProgram(program);
-    frame->SetModified(false);
-    Settle();
+    auto* frame = ShowUnmodified(TriggersOfThreeIntervals(triggers));
 
     auto leave = [](wxTextCtrl* text, const char* typed) {
         text->ChangeValue(typed);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "programmer/screen_programmer.h"
+#include "tests/programmer/light_level.h"
 
 extern char** environ;
 
@@ -29,16 +30,6 @@ Clock::time_point FromNanoseconds(long long ns)
 {
     return Clock::time_point(
         std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns)));
-}
-
-std::optional<bool> IsLight(unsigned long pixel)
-{
-    const unsigned long green = (pixel >> 8) & 0xFF;
-    if (green < 0x40)
-        return false;
-    if (green > 0xC0)
-        return true;
-    return std::nullopt;
 }
 
 void SpotsOf(const ScreenProgrammer& panel, wxPoint& left, wxPoint& right)

@@ -34,6 +34,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "tests/programmer/light_level.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -76,16 +78,6 @@ const char* MakeUrgent(int priority)
     if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10) == 0)
         return "nice-10";
     return "normal";
-}
-
-std::optional<bool> IsLight(unsigned long pixel)
-{
-    const unsigned long green = (pixel >> 8) & 0xFF;
-    if (green < 0x40)
-        return false;
-    if (green > 0xC0)
-        return true;
-    return std::nullopt;
 }
 
 // Both spots lie on one row, so one screen read covers them.

@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "programmer/deadline_wait.h"
 #include "programmer/transmission_schedule.h"
 #include "programmer/urgent_thread.h"
 
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     bool inverted = false;
     Clock::time_point deadline = Clock::now();
     const auto swapAt = [&](bool phase) {
-        std::this_thread::sleep_until(deadline);
+        SleepUntil(deadline);
         paint(phase);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - deadline).count();
         ++swaps;

@@ -49,9 +49,7 @@ void GuiTest::SetUp()
 
 void GuiTest::TearDown()
 {
-    for (wxWindow* window : wxTopLevelWindows)
-        window->Destroy();
-    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); })) << "a window was never destroyed";
+    DestroyEveryWindow();
     std::error_code ignored;
     std::filesystem::remove_all(m_scratchDir, ignored);
 }
@@ -64,19 +62,42 @@ void MainFrameTest::SetUp()
     wxTheApp->SetTopWindow(frame);
     // A test that did not get its window as a user has it would test
     // nothing: each wait fails the test when its condition never holds.
-    ASSERT_TRUE(WaitFor([this] { return frame->IsShownOnScreen(); })) << "window never shown";
+    ASSERT_NO_FATAL_FAILURE(WaitUntilShown(*frame));
     // A window manager gives a new window the focus a moment after it is
     // shown; until then no control of it gets or loses the focus.
     if (WindowManagerRunning())
-        ASSERT_TRUE(WaitFor([this] { return frame->IsActive(); })) << "window never activated";
+        ASSERT_NO_FATAL_FAILURE(WaitUntilActive(*frame));
+    ASSERT_NO_FATAL_FAILURE(WaitUntilSizedForControls(*frame));
+    Yield();
+}
+
+void WaitUntilShown(wxTopLevelWindow& window)
+{
+    ASSERT_TRUE(WaitFor([&window] { return window.IsShownOnScreen(); })) << "window never shown";
+}
+
+void WaitUntilActive(wxTopLevelWindow& window)
+{
+    ASSERT_TRUE(WaitFor([&window] { return window.IsActive(); })) << "window never activated";
+}
+
+void WaitUntilSizedForControls(wxTopLevelWindow& window)
+{
     // While it is mapped the window passes through sizes too small for its
     // controls before the size it was given arrives.
-    ASSERT_TRUE(WaitFor([this] {
-        const wxSize client = frame->GetClientSize();
-        const wxSize needed = frame->GetSizer()->GetMinSize();
+    const auto holdsItsControls = [&window] {
+        const wxSize client = window.GetClientSize();
+        const wxSize needed = window.GetSizer()->GetMinSize();
         return client.x >= needed.x && client.y >= needed.y;
-    })) << "window never reached the size of its controls";
-    Yield();
+    };
+    ASSERT_TRUE(WaitFor(holdsItsControls)) << "window never reached the size of its controls";
+}
+
+void DestroyEveryWindow()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        window->Destroy();
+    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); })) << "a window was never destroyed";
 }
 
 bool WindowManagerRunning()
@@ -135,8 +156,8 @@ void Click(wxWindow* button)
 void MoveFocusTo(wxWindow* window)
 {
     window->SetFocus();
-    EXPECT_TRUE(WaitFor([window] { return wxWindow::FindFocus() == window; }, std::chrono::seconds(2)))
-        << "the focus never reached " << window->GetName();
+    const auto arrived = [window] { return wxWindow::FindFocus() == window; };
+    EXPECT_TRUE(WaitFor(arrived, std::chrono::seconds(2))) << "the focus never reached " << window->GetName();
     Yield();
 }
 

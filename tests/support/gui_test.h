@@ -19,6 +19,7 @@
 
 class wxButton;
 class wxDialog;
+class wxTopLevelWindow;
 class wxWindow;
 
 // The main window with its members open to the tests.
@@ -74,6 +75,19 @@ protected:
     void SetUp() override;
     MainFrameUnderTest* frame = nullptr;
 };
+
+// The waits that give a test its window as a user has it. Each fails the
+// test fatally when what it waits for never comes.
+// Shown on the screen.
+void WaitUntilShown(wxTopLevelWindow& window);
+// Active: it has the keyboard focus of the desktop (under a window manager).
+void WaitUntilActive(wxTopLevelWindow& window);
+// At least the size its sizer asks for its controls.
+void WaitUntilSizedForControls(wxTopLevelWindow& window);
+
+// Destroys every top-level window and waits until they are gone; fails the
+// test when one stays.
+void DestroyEveryWindow();
 
 // Whether a window manager runs on the display (it decorates windows and
 // takes part of their size for its frame).
