@@ -23,18 +23,10 @@
 
 namespace {
 
-constexpr const char* kDayLetters[7] = {"S", "M", "T", "W", "T", "F", "S"};
 // The letters repeat T and S; each checkbox names its day in full.
-constexpr const char* kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                      "Thursday", "Friday", "Saturday"};
+constexpr const char* kDayLetters[kDaysInWeek] = {"S", "M", "T", "W", "T", "F", "S"};
 const char kStartDescription[] = "Start time, e.g. 07:30:00 or 7:30:00 pm";
 const char kAddIntervalDescription[] = "Add an interval";
-
-// Day checkbox i (Sunday first) stands for bit i + 1 of the days mask.
-constexpr uint8_t DayBit(size_t day)
-{
-    return static_cast<uint8_t>(1u << (day + 1));
-}
 
 }  // namespace
 
@@ -64,7 +56,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     grid->AddGrowableCol(7, 0);
     grid->SetFlexibleDirection(wxBOTH);
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
-    for (size_t day = 0; day < 7; ++day) {
+    for (size_t day = 0; day < kDaysInWeek; ++day) {
         m_dayLetters[day] = new wxStaticText(this, wxID_ANY, kDayLetters[day]);
         // Tuesday's letter, like the blank header, has a border of its own and
         // is not centred: the timer's users know the panel by this shape.
@@ -77,10 +69,10 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     grid->Add(m_timeHeader, 0, wxALIGN_CENTER | wxALL, 0);
     m_blankHeader = new wxStaticText(this, wxID_ANY, wxEmptyString);
     grid->Add(m_blankHeader, 0, wxALL, 5);
-    for (size_t day = 0; day < 7; ++day) {
+    for (size_t day = 0; day < kDaysInWeek; ++day) {
         m_dayChecks[day] = new wxCheckBox(this, wxID_ANY, wxEmptyString);
         m_dayChecks[day]->SetValue(true);
-        DescribeControl(m_dayChecks[day], kDayNames[day]);
+        DescribeControl(m_dayChecks[day], DayName(day));
         grid->Add(m_dayChecks[day], 0, wxALIGN_CENTER | wxALL, 0);
     }
     m_timeText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -137,7 +129,7 @@ TriggerRTC::~TriggerRTC()
 uint8_t TriggerRTC::GetDays() const
 {
     uint8_t days = 0;
-    for (size_t day = 0; day < 7; ++day)
+    for (size_t day = 0; day < kDaysInWeek; ++day)
         if (m_dayChecks[day]->GetValue())
             days |= DayBit(day);
     return days;
@@ -145,7 +137,7 @@ uint8_t TriggerRTC::GetDays() const
 
 void TriggerRTC::SetDays(uint8_t days)
 {
-    for (size_t day = 0; day < 7; ++day)
+    for (size_t day = 0; day < kDaysInWeek; ++day)
         m_dayChecks[day]->SetValue((days & DayBit(day)) != 0);
 }
 

@@ -29,7 +29,7 @@ public:
                long style);
     ~TriggerRTC() override;
 
-    // Bit 1 is Sunday ... bit 7 Saturday; bit 0 is never set.
+    // The DayBit of each day ticked; bit 0 is never set.
     uint8_t GetDays() const;
     void SetDays(uint8_t days);
 
@@ -64,10 +64,10 @@ public:
     wxBitmapButton* m_addIntervalButton = nullptr;
     wxBitmapButton* m_deleteButton = nullptr;
     wxStaticText* m_titleLabel = nullptr;
-    std::array<wxStaticText*, 7> m_dayLetters{};
+    std::array<wxStaticText*, kDaysInWeek> m_dayLetters{};
     wxStaticText* m_timeHeader = nullptr;
     wxStaticText* m_blankHeader = nullptr;
-    std::array<wxCheckBox*, 7> m_dayChecks{};
+    std::array<wxCheckBox*, kDaysInWeek> m_dayChecks{};
     wxTextCtrl* m_timeText = nullptr;
     wxStaticLine* m_separator = nullptr;
     // The trigger's values; the controls only show them.
