@@ -6,12 +6,10 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include "editor/control_description.h"
 #include "editor/icon_button.h"
@@ -25,7 +23,9 @@ namespace {
 
 // The letters repeat T and S; each checkbox names its day in full.
 constexpr const char* kDayLetters[kDaysInWeek] = {"S", "M", "T", "W", "T", "F", "S"};
-const char kStartDescription[] = "Start time, e.g. 07:30:00 or 7:30:00 pm";
+const ValueTextKind kStartTimeKind = {"Start time, e.g. 07:30:00 or 7:30:00 pm",
+                                       kLongestStartTimeText, "Invalid time", StartTimeProblem,
+                                       true};
 const char kAddIntervalDescription[] = "Add an interval";
 
 }  // namespace
@@ -75,9 +75,11 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
         DescribeControl(m_dayChecks[day], DayName(day));
         grid->Add(m_dayChecks[day], 0, wxALIGN_CENTER | wxALL, 0);
     }
-    m_timeText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
-    DescribeControl(m_timeText, kStartDescription);
-    WidenToShow(m_timeText, kLongestStartTimeText);
+    m_timeText = new ValueText(this, m_time, kStartTimeKind, [this] {
+        if (TriggerColumnHost* host = GetColumnHost())
+            host->SortTriggers();
+        SetModified(true);
+    });
     grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     m_addIntervalButton = new IconButton(this, AddIcon());
     DescribeControl(m_addIntervalButton, kAddIntervalDescription);
@@ -106,7 +108,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
                                  wxCommandEventHandler(TriggerRTC::OnAddInterval), nullptr, this);
 
     m_time.Set(timeOfDay);
-    ShowTime();
+    m_timeText->ShowValue();
     // A file or Undo adds the rows right after making the panel: marking it
     // now would restyle it twice, which adds up over a long program.
     CallAfter(&TriggerRTC::ShowIntervalCount);
@@ -149,7 +151,7 @@ void TriggerRTC::AddInterval(bool state, uint32_t duration)
 void TriggerRTC::SetTrigger(const ProgramTrigger& trigger)
 {
     m_time.Set(trigger.startMs);
-    ShowTime();
+    m_timeText->ShowValue();
     SetDays(trigger.days);
     const size_t rows = trigger.intervals.size();
     const bool rowsChange = rows != m_intervals.size();
@@ -208,30 +210,7 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
-    ReadTimeText();
-}
-
-bool TriggerRTC::HasPendingTimeEdit() const
-{
-    return m_timeText->GetValue() != wxString::FromUTF8(m_time.Format());
-}
-
-void TriggerRTC::ReadTimeText()
-{
-    if (m_readingTimeText)
-        return;
-    m_readingTimeText = true;
-    if (m_time.Parse(m_timeText->GetValue().utf8_str())) {
-        if (TriggerColumnHost* host = GetColumnHost())
-            host->SortTriggers();
-        SetModified(true);
-    } else {
-        wxMessageDialog box(this, "Invalid time", "Tavlin - Invalid time", wxOK | wxICON_ERROR);
-        box.ShowModal();
-        SetFocus();
-    }
-    ShowTime();
-    m_readingTimeText = false;
+    m_timeText->Commit();
 }
 
 void TriggerRTC::OnAddInterval(wxCommandEvent&)
@@ -285,16 +264,6 @@ wxSize TriggerRTC::GetMinSize() const
     if (!m_bestSizeCache.IsFullySpecified() && m_mainSizer != nullptr)
         CacheBestSize(m_mainSizer->GetMinSize());
     return m_bestSizeCache;
-}
-
-void TriggerRTC::ShowTime()
-{
-    const wxString shown = wxString::FromUTF8(m_time.Format());
-    // Unchanged texts are left alone: a program shown again after Undo
-    // touches only what differs.
-    if (m_timeText->GetValue() != shown)
-        m_timeText->ChangeValue(shown);
-    ShowProblem(m_timeText, kStartDescription, wxString::FromUTF8(StartTimeProblem(m_time.Get())));
 }
 
 void TriggerRTC::ShowIntervalCount()

@@ -8,6 +8,7 @@
 
 #include <wx/panel.h>
 
+#include "editor/value_text.h"
 #include "program/program.h"
 #include "timevalue/time_rtc.h"
 
@@ -18,7 +19,6 @@ class wxBoxSizer;
 class wxCheckBox;
 class wxStaticLine;
 class wxStaticText;
-class wxTextCtrl;
 
 class TriggerRTC : public wxPanel {
 public:
@@ -43,14 +43,6 @@ public:
     // Reports an edit to the window whose column holds the panel.
     void SetModified(bool modified);
 
-    // True when the time text shows something other than the start time's
-    // written form: an edit typed but not read yet.
-    bool HasPendingTimeEdit() const;
-    // Reads the time text as a loss of its focus does: a valid time becomes
-    // the start time and re-sorts the column, an invalid one is refused with
-    // a message; the text then shows the start time again.
-    void ReadTimeText();
-
     virtual void OnDeleteTrigger(wxCommandEvent& event);
     virtual void OnDayClicked(wxCommandEvent& event);
     virtual void OnTimeKillFocus(wxFocusEvent& event);
@@ -68,7 +60,8 @@ public:
     wxStaticText* m_timeHeader = nullptr;
     wxStaticText* m_blankHeader = nullptr;
     std::array<wxCheckBox*, kDaysInWeek> m_dayChecks{};
-    wxTextCtrl* m_timeText = nullptr;
+    // A valid time typed here becomes the start time and re-sorts the column.
+    ValueText* m_timeText = nullptr;
     wxStaticLine* m_separator = nullptr;
     // The trigger's values; the controls only show them.
     Time_RTC m_time;
@@ -80,13 +73,7 @@ private:
     TriggerColumnHost* GetColumnHost() const;
     Interval* AppendIntervalRow(bool state, uint32_t duration);
     void LayoutWithColumn();
-    void ShowTime();
     // Marks the title and the add-interval button of a trigger without
     // intervals, which the timer cannot take.
     void ShowIntervalCount();
-
-    // A command reads the text while it still has the focus; the message
-    // box for a bad entry then takes the focus, whose loss must not read the
-    // text a second time.
-    bool m_readingTimeText = false;
 };
