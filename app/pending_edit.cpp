@@ -1,52 +1,28 @@
 // Committing the edit in progress before a command reads the program.
 #include "app/main_frame.h"
 
-#include <wx/textctrl.h>
-
-#include "editor/interval.h"
-#include "editor/trigger_rtc.h"
+#include "editor/value_text.h"
 
 namespace {
 
-// The focused time or length text and its panel; both null when the focus is
-// elsewhere.
-struct FocusedText {
-    TriggerRTC* trigger = nullptr;
-    Interval* interval = nullptr;
-};
-
-FocusedText FindFocusedText(const std::vector<TriggerRTC*>& triggers)
+// The focused time or length text of this window's trigger column, or null
+// when the focus is elsewhere (or in a dialog of its own).
+ValueText* FocusedValueText(const wxWindow* frame)
 {
-    wxWindow* focus = wxWindow::FindFocus();
-    if (!focus)
-        return {};
-    for (TriggerRTC* trigger : triggers) {
-        if (focus == trigger->m_timeText)
-            return {trigger, nullptr};
-        for (Interval* interval : trigger->m_intervals) {
-            if (focus == interval->m_durationText)
-                return {nullptr, interval};
-        }
-    }
-    return {};
+    auto* text = dynamic_cast<ValueText*>(wxWindow::FindFocus());
+    return text && wxGetTopLevelParent(text) == frame ? text : nullptr;
 }
 
 }  // namespace
 
 bool MainFrame::HasPendingEdit() const
 {
-    const FocusedText text = FindFocusedText(m_triggers);
-    return (text.trigger && text.trigger->HasPendingTimeEdit()) ||
-           (text.interval && text.interval->HasPendingDurationEdit());
+    const ValueText* text = FocusedValueText(this);
+    return text && text->HasPendingEdit();
 }
 
 void MainFrame::CommitPendingEdit()
 {
-    // A text that shows its value unchanged is left alone: reading it would
-    // report an edit where there was none.
-    const FocusedText text = FindFocusedText(m_triggers);
-    if (text.trigger && text.trigger->HasPendingTimeEdit())
-        text.trigger->ReadTimeText();
-    if (text.interval && text.interval->HasPendingDurationEdit())
-        text.interval->ReadDurationText();
+    if (ValueText* text = FocusedValueText(this))
+        text->CommitPendingEdit();
 }

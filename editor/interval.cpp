@@ -2,10 +2,8 @@
 #include "editor/interval.h"
 
 #include <wx/button.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include "editor/control_description.h"
 #include "editor/compact_button.h"
@@ -17,7 +15,8 @@
 
 namespace {
 
-const char kLengthDescription[] = "Length, e.g. 90 s, 1.5 min or 1:30:00";
+const ValueTextKind kLengthKind = {"Length, e.g. 90 s, 1.5 min or 1:30:00", kLongestLengthText,
+                                    "Invalid interval", IntervalLengthProblem, false};
 
 }  // namespace
 
@@ -31,10 +30,7 @@ Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID i
     m_stateButton = new CompactButton(this, "OFF", "OFF", wxSize(35, 20));
     DescribeControl(m_stateButton, "Switches this interval between ON and OFF");
     row->Add(m_stateButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
-    m_durationText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                    wxDefaultSize, 0);
-    DescribeControl(m_durationText, kLengthDescription);
-    WidenToShow(m_durationText, kLongestLengthText);
+    m_durationText = new ValueText(this, m_time, kLengthKind, [this] { SetModified(true); });
     row->Add(m_durationText, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     m_deleteButton = new IconButton(this, DeleteIcon());
     DescribeControl(m_deleteButton, "Delete this interval");
@@ -51,7 +47,7 @@ Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID i
                             wxCommandEventHandler(Interval::OnDeleteInterval), nullptr, this);
 
     m_time.Set(duration);
-    ShowDuration();
+    m_durationText->ShowValue();
     m_state = state;
     ShowState();
 }
@@ -71,7 +67,7 @@ void Interval::SetInterval(bool state, uint32_t duration)
     m_state = state;
     ShowState();
     m_time.Set(duration);
-    ShowDuration();
+    m_durationText->ShowValue();
 }
 
 void Interval::SetModified(bool modified)
@@ -91,27 +87,7 @@ void Interval::OnDurationKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
-    ReadDurationText();
-}
-
-bool Interval::HasPendingDurationEdit() const
-{
-    return m_durationText->GetValue() != wxString::FromUTF8(m_time.Format());
-}
-
-void Interval::ReadDurationText()
-{
-    if (m_readingDurationText)
-        return;
-    m_readingDurationText = true;
-    if (m_time.Parse(m_durationText->GetValue().utf8_str())) {
-        SetModified(true);
-    } else {
-        wxMessageDialog box(this, "Invalid interval", "Tavlin - Invalid time", wxOK | wxICON_ERROR);
-        box.ShowModal();
-    }
-    ShowDuration();
-    m_readingDurationText = false;
+    m_durationText->Commit();
 }
 
 void Interval::OnDeleteInterval(wxCommandEvent&)
@@ -123,20 +99,11 @@ void Interval::OnDeleteInterval(wxCommandEvent&)
     trigger->RemoveInterval(this);
 }
 
-// Unchanged labels and texts are left alone: a program shown again after Undo
-// touches only what differs.
+// An unchanged label is left alone: a program shown again after Undo touches
+// only what differs.
 void Interval::ShowState()
 {
     const wxString label = m_state ? "ON" : "OFF";
     if (m_stateButton->GetLabel() != label)
         m_stateButton->SetLabel(label);
-}
-
-void Interval::ShowDuration()
-{
-    const wxString shown = wxString::FromUTF8(m_time.Format());
-    if (m_durationText->GetValue() != shown)
-        m_durationText->ChangeValue(shown);
-    ShowProblem(m_durationText, kLengthDescription,
-                wxString::FromUTF8(IntervalLengthProblem(m_time.Get())));
 }

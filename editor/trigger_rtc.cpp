@@ -6,12 +6,10 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include "editor/control_description.h"
 #include "editor/icon_button.h"
@@ -23,18 +21,12 @@
 
 namespace {
 
-constexpr const char* kDayLetters[7] = {"S", "M", "T", "W", "T", "F", "S"};
 // The letters repeat T and S; each checkbox names its day in full.
-constexpr const char* kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                      "Thursday", "Friday", "Saturday"};
-const char kStartDescription[] = "Start time, e.g. 07:30:00 or 7:30:00 pm";
+constexpr const char* kDayLetters[kDaysInWeek] = {"S", "M", "T", "W", "T", "F", "S"};
+const ValueTextKind kStartTimeKind = {"Start time, e.g. 07:30:00 or 7:30:00 pm",
+                                       kLongestStartTimeText, "Invalid time", StartTimeProblem,
+                                       true};
 const char kAddIntervalDescription[] = "Add an interval";
-
-// Day checkbox i (Sunday first) stands for bit i + 1 of the days mask.
-constexpr uint8_t DayBit(size_t day)
-{
-    return static_cast<uint8_t>(1u << (day + 1));
-}
 
 }  // namespace
 
@@ -64,7 +56,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     grid->AddGrowableCol(7, 0);
     grid->SetFlexibleDirection(wxBOTH);
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
-    for (size_t day = 0; day < 7; ++day) {
+    for (size_t day = 0; day < kDaysInWeek; ++day) {
         m_dayLetters[day] = new wxStaticText(this, wxID_ANY, kDayLetters[day]);
         // Tuesday's letter, like the blank header, has a border of its own and
         // is not centred: the timer's users know the panel by this shape.
@@ -77,15 +69,17 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     grid->Add(m_timeHeader, 0, wxALIGN_CENTER | wxALL, 0);
     m_blankHeader = new wxStaticText(this, wxID_ANY, wxEmptyString);
     grid->Add(m_blankHeader, 0, wxALL, 5);
-    for (size_t day = 0; day < 7; ++day) {
+    for (size_t day = 0; day < kDaysInWeek; ++day) {
         m_dayChecks[day] = new wxCheckBox(this, wxID_ANY, wxEmptyString);
         m_dayChecks[day]->SetValue(true);
-        DescribeControl(m_dayChecks[day], kDayNames[day]);
+        DescribeControl(m_dayChecks[day], DayName(day));
         grid->Add(m_dayChecks[day], 0, wxALIGN_CENTER | wxALL, 0);
     }
-    m_timeText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
-    DescribeControl(m_timeText, kStartDescription);
-    WidenToShow(m_timeText, kLongestStartTimeText);
+    m_timeText = new ValueText(this, m_time, kStartTimeKind, [this] {
+        if (TriggerColumnHost* host = GetColumnHost())
+            host->SortTriggers();
+        SetModified(true);
+    });
     grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     m_addIntervalButton = new IconButton(this, AddIcon());
     DescribeControl(m_addIntervalButton, kAddIntervalDescription);
@@ -114,7 +108,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
                                  wxCommandEventHandler(TriggerRTC::OnAddInterval), nullptr, this);
 
     m_time.Set(timeOfDay);
-    ShowTime();
+    m_timeText->ShowValue();
     // A file or Undo adds the rows right after making the panel: marking it
     // now would restyle it twice, which adds up over a long program.
     CallAfter(&TriggerRTC::ShowIntervalCount);
@@ -137,7 +131,7 @@ TriggerRTC::~TriggerRTC()
 uint8_t TriggerRTC::GetDays() const
 {
     uint8_t days = 0;
-    for (size_t day = 0; day < 7; ++day)
+    for (size_t day = 0; day < kDaysInWeek; ++day)
         if (m_dayChecks[day]->GetValue())
             days |= DayBit(day);
     return days;
@@ -145,7 +139,7 @@ uint8_t TriggerRTC::GetDays() const
 
 void TriggerRTC::SetDays(uint8_t days)
 {
-    for (size_t day = 0; day < 7; ++day)
+    for (size_t day = 0; day < kDaysInWeek; ++day)
         m_dayChecks[day]->SetValue((days & DayBit(day)) != 0);
 }
 
@@ -157,7 +151,7 @@ void TriggerRTC::AddInterval(bool state, uint32_t duration)
 void TriggerRTC::SetTrigger(const ProgramTrigger& trigger)
 {
     m_time.Set(trigger.startMs);
-    ShowTime();
+    m_timeText->ShowValue();
     SetDays(trigger.days);
     const size_t rows = trigger.intervals.size();
     const bool rowsChange = rows != m_intervals.size();
@@ -216,30 +210,7 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
-    ReadTimeText();
-}
-
-bool TriggerRTC::HasPendingTimeEdit() const
-{
-    return m_timeText->GetValue() != wxString::FromUTF8(m_time.Format());
-}
-
-void TriggerRTC::ReadTimeText()
-{
-    if (m_readingTimeText)
-        return;
-    m_readingTimeText = true;
-    if (m_time.Parse(m_timeText->GetValue().utf8_str())) {
-        if (TriggerColumnHost* host = GetColumnHost())
-            host->SortTriggers();
-        SetModified(true);
-    } else {
-        wxMessageDialog box(this, "Invalid time", "Tavlin - Invalid time", wxOK | wxICON_ERROR);
-        box.ShowModal();
-        SetFocus();
-    }
-    ShowTime();
-    m_readingTimeText = false;
+    m_timeText->Commit();
 }
 
 void TriggerRTC::OnAddInterval(wxCommandEvent&)
@@ -293,16 +264,6 @@ wxSize TriggerRTC::GetMinSize() const
     if (!m_bestSizeCache.IsFullySpecified() && m_mainSizer != nullptr)
         CacheBestSize(m_mainSizer->GetMinSize());
     return m_bestSizeCache;
-}
-
-void TriggerRTC::ShowTime()
-{
-    const wxString shown = wxString::FromUTF8(m_time.Format());
-    // Unchanged texts are left alone: a program shown again after Undo
-    // touches only what differs.
-    if (m_timeText->GetValue() != shown)
-        m_timeText->ChangeValue(shown);
-    ShowProblem(m_timeText, kStartDescription, wxString::FromUTF8(StartTimeProblem(m_time.Get())));
 }
 
 void TriggerRTC::ShowIntervalCount()

@@ -8,6 +8,7 @@
 
 #include <wx/panel.h>
 
+#include "editor/value_text.h"
 #include "program/program.h"
 #include "timevalue/time_rtc.h"
 
@@ -18,7 +19,6 @@ class wxBoxSizer;
 class wxCheckBox;
 class wxStaticLine;
 class wxStaticText;
-class wxTextCtrl;
 
 class TriggerRTC : public wxPanel {
 public:
@@ -29,7 +29,7 @@ public:
                long style);
     ~TriggerRTC() override;
 
-    // Bit 1 is Sunday ... bit 7 Saturday; bit 0 is never set.
+    // The DayBit of each day ticked; bit 0 is never set.
     uint8_t GetDays() const;
     void SetDays(uint8_t days);
 
@@ -42,14 +42,6 @@ public:
 
     // Reports an edit to the window whose column holds the panel.
     void SetModified(bool modified);
-
-    // True when the time text shows something other than the start time's
-    // written form: an edit typed but not read yet.
-    bool HasPendingTimeEdit() const;
-    // Reads the time text as a loss of its focus does: a valid time becomes
-    // the start time and re-sorts the column, an invalid one is refused with
-    // a message; the text then shows the start time again.
-    void ReadTimeText();
 
     virtual void OnDeleteTrigger(wxCommandEvent& event);
     virtual void OnDayClicked(wxCommandEvent& event);
@@ -64,11 +56,12 @@ public:
     wxBitmapButton* m_addIntervalButton = nullptr;
     wxBitmapButton* m_deleteButton = nullptr;
     wxStaticText* m_titleLabel = nullptr;
-    std::array<wxStaticText*, 7> m_dayLetters{};
+    std::array<wxStaticText*, kDaysInWeek> m_dayLetters{};
     wxStaticText* m_timeHeader = nullptr;
     wxStaticText* m_blankHeader = nullptr;
-    std::array<wxCheckBox*, 7> m_dayChecks{};
-    wxTextCtrl* m_timeText = nullptr;
+    std::array<wxCheckBox*, kDaysInWeek> m_dayChecks{};
+    // A valid time typed here becomes the start time and re-sorts the column.
+    ValueText* m_timeText = nullptr;
     wxStaticLine* m_separator = nullptr;
     // The trigger's values; the controls only show them.
     Time_RTC m_time;
@@ -80,13 +73,7 @@ private:
     TriggerColumnHost* GetColumnHost() const;
     Interval* AppendIntervalRow(bool state, uint32_t duration);
     void LayoutWithColumn();
-    void ShowTime();
     // Marks the title and the add-interval button of a trigger without
     // intervals, which the timer cannot take.
     void ShowIntervalCount();
-
-    // A command reads the text while it still has the focus; the message
-    // box for a bad entry then takes the focus, whose loss must not read the
-    // text a second time.
-    bool m_readingTimeText = false;
 };

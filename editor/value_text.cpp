@@ -1,13 +1,23 @@
-// Time and length texts wide enough for the values they hold.
+// The text in which a time value is typed, and texts wide enough for the
+// values they hold.
 #include "editor/value_text.h"
 
 #include <algorithm>
+#include <utility>
 
-#include <wx/textctrl.h>
+#include <wx/msgdlg.h>
+
+#include "editor/control_description.h"
+#include "timevalue/time_base.h"
 
 const char kLongestStartTimeText[] = "12:59:59 pm";
 const char kLongestLengthText[] = "49d 17:02:47.295";
 
+namespace {
+
+// Makes the text control at least wide enough to show `text` whole, without
+// scrolling, and high enough for its characters. Measured in the control's
+// own font, so it holds at any text size.
 void WidenToShow(wxTextCtrl* control, const wxString& text)
 {
     // The text cursor after the last character takes a pixel of its own; the
@@ -26,4 +36,56 @@ void WidenToShow(wxTextCtrl* control, const wxString& text)
     const int height = control->GetCharHeight() + kFrameHeight;
     const wxSize minimum = control->GetMinSize();
     control->SetMinSize(wxSize(std::max(width, minimum.x), std::max(height, minimum.y)));
+}
+
+}  // namespace
+
+ValueText::ValueText(wxWindow* parent, Time_Base& value, const ValueTextKind& kind,
+                     std::function<void()> accepted)
+    : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0),
+      m_value(value),
+      m_kind(kind),
+      m_accepted(std::move(accepted))
+{
+    DescribeControl(this, m_kind.description);
+    WidenToShow(this, m_kind.longest);
+}
+
+void ValueText::ShowValue()
+{
+    const wxString shown = wxString::FromUTF8(m_value.Format());
+    // Unchanged texts are left alone: a program shown again after Undo
+    // touches only what differs.
+    if (GetValue() != shown)
+        ChangeValue(shown);
+    ShowProblem(this, m_kind.description, wxString::FromUTF8(m_kind.problem(m_value.Get())));
+}
+
+bool ValueText::HasPendingEdit() const
+{
+    return GetValue() != wxString::FromUTF8(m_value.Format());
+}
+
+void ValueText::Commit()
+{
+    if (m_committing)
+        return;
+    m_committing = true;
+    if (m_value.Parse(GetValue().utf8_str())) {
+        m_accepted();
+    } else {
+        wxMessageDialog box(GetParent(), m_kind.invalidMessage, "Tavlin - Invalid time",
+                            wxOK | wxICON_ERROR);
+        box.ShowModal();
+        if (m_kind.refocusPanelAfterInvalid)
+            GetParent()->SetFocus();
+    }
+    ShowValue();
+    m_committing = false;
+}
+
+void ValueText::CommitPendingEdit()
+{
+    if (HasPendingEdit())
+        Commit();
 }

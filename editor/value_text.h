@@ -1,9 +1,14 @@
-// Time and length texts wide enough for the values they hold.
+// The text in which a time value (a clock time or a length) is typed: it
+// shows the value's written form and reads what was typed into the value.
 #pragma once
 
-#include <wx/string.h>
+#include <cstdint>
+#include <functional>
+#include <string>
 
-class wxTextCtrl;
+#include <wx/textctrl.h>
+
+class Time_Base;
 
 // The longest start time users commonly type; the editor itself writes
 // shorter ones ("23:59:59").
@@ -11,7 +16,48 @@ extern const char kLongestStartTimeText[];
 // The longest length the editor writes: the largest duration it holds.
 extern const char kLongestLengthText[];
 
-// Makes the text control at least wide enough to show `text` whole, without
-// scrolling, and high enough for its characters. Measured in the control's
-// own font, so it holds at any text size.
-void WidenToShow(wxTextCtrl* control, const wxString& text);
+// What sets one kind of value text apart from another.
+struct ValueTextKind {
+    // Its tooltip and accessible name.
+    const char* description;
+    // The longest text it shows whole, without scrolling.
+    const char* longest;
+    // The message of the box that refuses an entry ("Invalid time").
+    const char* invalidMessage;
+    // The sentence for a value the timer cannot take, or an empty string.
+    std::string (*problem)(uint32_t value);
+    // After the box, the focus goes back to the panel that holds the text
+    // (to its child that had the focus last) rather than where the user sent it.
+    bool refocusPanelAfterInvalid;
+};
+
+class ValueText : public wxTextCtrl {
+public:
+    // `value` lives in the panel that owns the text (its parent) and outlives
+    // it; `accepted` runs after a valid entry has become the value.
+    ValueText(wxWindow* parent, Time_Base& value, const ValueTextKind& kind,
+              std::function<void()> accepted);
+
+    // Shows the value's written form, and marks a value the timer cannot take.
+    void ShowValue();
+
+    // True when the text shows something other than the value's written
+    // form: an edit typed but not read yet.
+    bool HasPendingEdit() const;
+    // Reads the text as a loss of its focus does: a valid entry becomes the
+    // value, an invalid one is refused with a message box and the value
+    // stays; the text then shows the value again.
+    void Commit();
+    // Commits only a pending edit: reading an unchanged text would report an
+    // edit where there was none.
+    void CommitPendingEdit();
+
+private:
+    Time_Base& m_value;
+    const ValueTextKind& m_kind;
+    std::function<void()> m_accepted;
+    // A command reads the text while it still has the focus; the message
+    // box for a bad entry then takes the focus, whose loss must not read the
+    // text a second time.
+    bool m_committing = false;
+};

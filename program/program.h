@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "program/week_days.h"
+
 struct ProgramInterval {
     bool on = false;
     uint32_t durationMs = 0;
@@ -19,7 +21,7 @@ struct ProgramInterval {
 
 struct ProgramTrigger {
     uint32_t startMs = 0;  // time of day, milliseconds since midnight
-    uint8_t days = 0xFE;   // bit 1 Sunday ... bit 7 Saturday; bit 0 unused
+    uint8_t days = kEveryDay;  // the DayBit of each day it starts on
     std::vector<ProgramInterval> intervals;
 
     bool operator==(const ProgramTrigger& other) const

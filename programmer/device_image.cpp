@@ -30,6 +30,7 @@ void AppendTrigger(const ProgramTrigger& trigger, std::vector<uint8_t>& image)
 
     // Seconds since midnight need 17 bits; the seventeenth rides in bit 0 of
     // the days byte, which no weekday uses.
+    static_assert((kEveryDay & 0x01) == 0, "bit 0 of the days byte belongs to no day");
     const uint32_t seconds = trigger.startMs / kMsPerSecond;
     image.push_back(static_cast<uint8_t>(trigger.days | ((seconds >> 16) & 0x01)));
     image.push_back(LowByte(seconds >> 8));

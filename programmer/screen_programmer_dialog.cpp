@@ -11,7 +11,6 @@
 #include "window/window_fit.h"
 #include "programmer/panel_painter.h"
 #include "programmer/screen_programmer.h"
-#include "programmer/screen_programmer_thread.h"
 #include "programmer/transmission_schedule.h"
 #include "programmer/transmission_time.h"
 #include "programmer/urgent_thread.h"
@@ -140,7 +139,7 @@ void ScreenProgrammerDialog::OnPanelSize(wxSizeEvent& event)
 
 void ScreenProgrammerDialog::StartWorker()
 {
-    m_thread = std::make_unique<ScreenProgrammerThread>(this);
+    m_thread = std::make_unique<ScreenProgrammerThread>(*this);
     if (m_thread->Create() != wxTHREAD_NO_ERROR) {
         m_thread.reset();
         return;
@@ -165,13 +164,13 @@ void ScreenProgrammerDialog::ShowRunning(bool running)
     m_startStop->SetLabel(running ? "Stop" : "Start");
 }
 
-std::optional<std::chrono::steady_clock::time_point> ScreenProgrammerDialog::ShowSwap(
-    bool reset, std::chrono::steady_clock::time_point)
+std::optional<ScreenProgrammerDialog::Clock::time_point> ScreenProgrammerDialog::ShowSwap(
+    bool reset, Clock::time_point)
 {
     if (!m_painter)
         return m_thread->ShowSwapOnGuiThread(reset);
     m_painter->Paint(*m_panel, !reset && !m_panel->IsInverted());
-    return std::chrono::steady_clock::now();
+    return Clock::now();
 }
 
 void ScreenProgrammerDialog::ShowTotalTime()
@@ -182,7 +181,7 @@ void ScreenProgrammerDialog::ShowTotalTime()
 
 void ScreenProgrammerDialog::ShowRunStart()
 {
-    m_runShownAt = std::chrono::steady_clock::now();
+    m_runShownAt = Clock::now();
     m_timeShownAt = m_runShownAt;
     // The gauge still shows the run before until the worker resets it.
     if (m_time)
@@ -194,7 +193,7 @@ void ScreenProgrammerDialog::ShowTimeLeft()
     using std::chrono::milliseconds;
     if (!m_time || !m_runShown)
         return;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Clock::now();
     if (now - m_timeShownAt < std::chrono::seconds(1))
         return;
     m_timeShownAt = now;
@@ -211,9 +210,6 @@ void ScreenProgrammerDialog::DrawSwap(bool reset)
     else
         m_panel->Toggle();
 }
-
-// The updates below are queued to the dialog itself, so any still pending
-// when it closes die with it.
 
 void ScreenProgrammerDialog::PostForRun(uint64_t run, std::function<void()> update)
 {
@@ -233,31 +229,21 @@ void ScreenProgrammerDialog::PostStatus(uint64_t run, const std::string& text)
     });
 }
 
-void ScreenProgrammerDialog::PostProgress(uint64_t run, int value)
+void ScreenProgrammerDialog::PostProgress(uint64_t run, int cellsBegun)
 {
-    PostForRun(run, [this, value] {
-        if (m_gauge->GetValue() != value)
-            m_gauge->SetValue(value);
+    PostForRun(run, [this, cellsBegun] {
+        if (m_gauge->GetValue() != cellsBegun)
+            m_gauge->SetValue(cellsBegun);
         ShowTimeLeft();
     });
 }
 
-void ScreenProgrammerDialog::PostDone(uint64_t run, int cells)
+void ScreenProgrammerDialog::PostFinished(uint64_t run, int cellsBegun, bool done)
 {
-    PostForRun(run, [this, cells] {
-        m_gauge->SetValue(cells);
+    PostForRun(run, [this, cellsBegun, done] {
+        m_gauge->SetValue(cellsBegun);
         ShowRunning(false);
-        ShowStatus("Programming...Done");
-        ShowTotalTime();
-    });
-}
-
-void ScreenProgrammerDialog::PostFailed(uint64_t run, int cells)
-{
-    PostForRun(run, [this, cells] {
-        m_gauge->SetValue(cells);
-        ShowRunning(false);
-        ShowStatus("Programming...Failed");
+        ShowStatus(done ? "Programming...Done" : "Programming...Failed");
         ShowTotalTime();
     });
 }

@@ -2,7 +2,6 @@
 // flashing its panel, with a countdown, a progress gauge and Start/Stop.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,9 +11,10 @@
 
 #include <wx/dialog.h>
 
+#include "programmer/screen_programmer_thread.h"
+
 class PanelPainter;
 class ScreenProgrammer;
-class ScreenProgrammerThread;
 class TransmissionTime;
 class UrgentThread;
 class wxBoxSizer;
@@ -22,7 +22,9 @@ class wxButton;
 class wxGauge;
 class wxStaticText;
 
-class ScreenProgrammerDialog : public wxDialog {
+// The display its worker reports to: the worker's updates are queued to the
+// dialog itself, so any still pending when it closes die with it.
+class ScreenProgrammerDialog : public wxDialog, public TransmissionDisplay {
 public:
     explicit ScreenProgrammerDialog(wxWindow* parent);
     ~ScreenProgrammerDialog() override;
@@ -41,13 +43,9 @@ public:
     virtual void OnStartStop(wxCommandEvent& event);
 
 protected:
-    // Worker thread: puts a swap on the screen (back to the idle phase, or
-    // to the other one) and returns when the display server had it, or
-    // nothing when the dialog is closing. The deadline is when it was due.
-    // Virtual so that a test can report a swap held up, as a stalled desktop
-    // holds it up.
-    virtual std::optional<std::chrono::steady_clock::time_point> ShowSwap(
-        bool reset, std::chrono::steady_clock::time_point deadline);
+    // Worker thread. Overridable so that a test can report a swap held up,
+    // as a stalled desktop holds it up.
+    std::optional<Clock::time_point> ShowSwap(bool reset, Clock::time_point deadline) override;
 
     wxBoxSizer* m_topSizer = nullptr;
     wxStaticText* m_status = nullptr;
@@ -64,12 +62,10 @@ protected:
 
 private:
     // The worker's updates, queued by it and applied here on the GUI thread.
-    friend class ScreenProgrammerThread;
-    void PostStatus(uint64_t run, const std::string& text);
-    void PostProgress(uint64_t run, int value);
-    void PostDone(uint64_t run, int cells);
-    void PostFailed(uint64_t run, int cells);
-    void PostSwap(uint64_t swap, bool reset);
+    void PostStatus(uint64_t run, const std::string& text) override;
+    void PostProgress(uint64_t run, int cellsBegun) override;
+    void PostFinished(uint64_t run, int cellsBegun, bool done) override;
+    void PostSwap(uint64_t swap, bool reset) override;
     void PostForRun(uint64_t run, std::function<void()> update);
 
     void ShowStatus(const wxString& text);
@@ -93,8 +89,8 @@ private:
     std::unique_ptr<UrgentThread> m_urgentDrawing;
 
     std::unique_ptr<TransmissionTime> m_time;
-    std::chrono::steady_clock::time_point m_runShownAt;
-    std::chrono::steady_clock::time_point m_timeShownAt;
+    Clock::time_point m_runShownAt;
+    Clock::time_point m_timeShownAt;
 
     wxDECLARE_EVENT_TABLE();
 };

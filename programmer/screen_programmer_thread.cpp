@@ -5,7 +5,6 @@
 #include <string>
 
 #include "programmer/deadline_wait.h"
-#include "programmer/screen_programmer_dialog.h"
 #include "programmer/transmission_schedule.h"
 #include "programmer/urgent_thread.h"
 
@@ -17,11 +16,11 @@ constexpr auto kProgressPeriod = std::chrono::milliseconds(250);
 
 }  // namespace
 
-ScreenProgrammerThread::ScreenProgrammerThread(ScreenProgrammerDialog* dialog)
+ScreenProgrammerThread::ScreenProgrammerThread(TransmissionDisplay& display)
     // Joinable, not detached: Delete waits for a joinable thread to end on
     // every platform, but returns at once for a detached one on POSIX, which
-    // would leave the worker calling a destroyed dialog.
-    : wxThread(wxTHREAD_JOINABLE), m_running(false), m_dialog(dialog)
+    // would leave the worker calling a destroyed display.
+    : wxThread(wxTHREAD_JOINABLE), m_display(display)
 {
 }
 
@@ -32,7 +31,6 @@ void ScreenProgrammerThread::Start(const std::vector<uint8_t>& image)
     m_startPending = true;
     m_lastCellBegun = false;
     ++m_run;
-    m_running = true;
     m_wake.notify_all();
 }
 
@@ -43,7 +41,6 @@ bool ScreenProgrammerThread::Stop()
         return false;
     m_startPending = false;
     ++m_run;
-    m_running = false;
     m_wake.notify_all();
     return true;
 }
@@ -85,7 +82,7 @@ wxThread::ExitCode ScreenProgrammerThread::Entry()
         // A run that ends early may leave the panel inverted; the next Start
         // must begin from the idle phase, and a failed run shows it idle
         // by the time it reports the failure.
-        if (!ShowSwap(true, Clock::now()))
+        if (!m_display.ShowSwap(true, Clock::now()))
             return 0;
         Finish(run, outcome);
     }
@@ -115,10 +112,10 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
     // lengthening the cell, and a late wake-up never delays the cells after.
     Clock::time_point deadline = Clock::now();
     m_cellsBegun = 0;
-    m_dialog->PostProgress(run, 0);
+    m_display.PostProgress(run, 0);
     m_progressShownAt = deadline;
     for (int step = kCountdownSteps; step > 0; --step) {
-        m_dialog->PostStatus(run, "Starting in..." + std::to_string(step));
+        m_display.PostStatus(run, "Starting in..." + std::to_string(step));
         deadline += std::chrono::milliseconds(kCountdownStepMs);
         if (!WaitUntil(deadline, run))
             return Outcome::Interrupted;
@@ -134,7 +131,7 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
                 return swapped;
         }
         if (cell == 0)
-            m_dialog->PostStatus(run, "Programming...");
+            m_display.PostStatus(run, "Programming...");
         // Before the gauge fills: a Stop pressed on seeing it full must find
         // the last cell begun.
         const bool last = cell + 1 == cells.size();
@@ -151,7 +148,7 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
 
 ScreenProgrammerThread::Outcome ScreenProgrammerThread::ShowCellSwap(Clock::time_point deadline)
 {
-    const std::optional<Clock::time_point> shown = ShowSwap(false, deadline);
+    const std::optional<Clock::time_point> shown = m_display.ShowSwap(false, deadline);
     if (!shown)
         return Outcome::Interrupted;
     // The swap reached the screen somewhere between its deadline and the
@@ -179,7 +176,7 @@ void ScreenProgrammerThread::ShowProgress(uint64_t run, int cellsBegun, bool las
     if (!last && now - m_progressShownAt < kProgressPeriod)
         return;
     m_progressShownAt = now;
-    m_dialog->PostProgress(run, cellsBegun);
+    m_display.PostProgress(run, cellsBegun);
 }
 
 bool ScreenProgrammerThread::WaitUntil(Clock::time_point deadline, uint64_t run)
@@ -187,12 +184,6 @@ bool ScreenProgrammerThread::WaitUntil(Clock::time_point deadline, uint64_t run)
     std::unique_lock<std::mutex> lock(m_mutex);
     return WaitForDeadline(m_wake, lock, deadline,
                            [this, run] { return m_endRequested || m_run != run; });
-}
-
-std::optional<ScreenProgrammerThread::Clock::time_point> ScreenProgrammerThread::ShowSwap(
-    bool reset, Clock::time_point deadline)
-{
-    return m_dialog->ShowSwap(reset, deadline);
 }
 
 std::optional<ScreenProgrammerThread::Clock::time_point>
@@ -203,9 +194,9 @@ ScreenProgrammerThread::ShowSwapOnGuiThread(bool reset)
         std::lock_guard<std::mutex> lock(m_mutex);
         swap = ++m_swapsPosted;
     }
-    m_dialog->PostSwap(swap, reset);
-    // The end of the dialog wakes this wait too: the GUI thread, waiting in
-    // the dialog's destructor, will never draw the swap.
+    m_display.PostSwap(swap, reset);
+    // The end of the display wakes this wait too: the GUI thread, waiting in
+    // the display's destructor, will never draw the swap.
     std::unique_lock<std::mutex> lock(m_mutex);
     m_wake.wait(lock, [this, swap] { return m_endRequested || m_swapsShown >= swap; });
     if (m_endRequested)
@@ -223,11 +214,7 @@ void ScreenProgrammerThread::Finish(uint64_t run, Outcome outcome)
         // word.
         if (m_run != run)
             return;
-        m_running = false;
     }
     // The gauge ends where the run did, whatever it last showed.
-    if (outcome == Outcome::Completed)
-        m_dialog->PostDone(run, m_cellsBegun);
-    else
-        m_dialog->PostFailed(run, m_cellsBegun);
+    m_display.PostFinished(run, m_cellsBegun, outcome == Outcome::Completed);
 }

@@ -1,26 +1,57 @@
-// The worker that times the optical transmission. It never calls the toolkit:
-// it paints each swap through the dialog's own display connection where
-// there is one, and every other screen change goes to the dialog, which
-// applies it on the GUI thread.
+// The worker that times the optical transmission, and the display it reports
+// to. It never calls the toolkit: it paints each swap through the display's
+// own connection where there is one, and every other screen change goes to
+// the display, which applies it on the GUI thread.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <wx/thread.h>
 
-class ScreenProgrammerDialog;
-
-class ScreenProgrammerThread : public wxThread {
+// What the worker reports to: the transmission panel and the texts around it.
+// The worker calls every member on its own thread and never waits for the GUI
+// thread except through ShowSwap. Each Post member only queues its update for
+// the GUI thread, which applies it only while `run` is still the worker's
+// CurrentRun, so an update of a stopped or restarted run is dropped.
+class TransmissionDisplay {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit ScreenProgrammerThread(ScreenProgrammerDialog* dialog);
+    // Worker thread: a new status text ("Starting in...3", "Programming...").
+    virtual void PostStatus(uint64_t run, const std::string& text) = 0;
+    // Worker thread: the cells of the run begun so far.
+    virtual void PostProgress(uint64_t run, int cellsBegun) = 0;
+    // Worker thread: the run ended, done when every cell went out on time,
+    // failed otherwise, with the cells it had begun. Not posted for a run
+    // that was stopped or restarted.
+    virtual void PostFinished(uint64_t run, int cellsBegun, bool done) = 0;
+    // Worker thread: puts a swap on the screen (back to the idle phase, or to
+    // the other one) and returns when the display server had it, or nothing
+    // when the display is closing. The deadline is when it was due. It may
+    // paint on a display connection of its own, on the worker thread, or hand
+    // the swap to the GUI thread with ScreenProgrammerThread::ShowSwapOnGuiThread.
+    virtual std::optional<Clock::time_point> ShowSwap(bool reset, Clock::time_point deadline) = 0;
+    // Worker thread, from ShowSwapOnGuiThread: queues the swap numbered `swap`
+    // for the GUI thread, which draws it and then tells the worker's
+    // SwapShown, on the GUI thread.
+    virtual void PostSwap(uint64_t swap, bool reset) = 0;
+
+protected:
+    ~TransmissionDisplay() = default;
+};
+
+class ScreenProgrammerThread : public wxThread {
+public:
+    using Clock = TransmissionDisplay::Clock;
+
+    // The display outlives the thread: it deletes the thread before it ends.
+    explicit ScreenProgrammerThread(TransmissionDisplay& display);
 
     // GUI thread. Start always begins a new run from the countdown, even
     // when the one before it has not noticed its Stop yet.
@@ -29,16 +60,15 @@ public:
     // cell has begun. The image has then gone out whole: the cell runs to its
     // end and the run ends Done, as it would have without the Stop.
     bool Stop();
-    // A run has been started and has not ended yet.
-    bool IsSending() const { return m_running; }
 
-    // GUI thread: the run whose updates the dialog still shows; updates of
+    // GUI thread: the run whose updates the display still shows; updates of
     // an earlier run arrive late and are dropped.
     uint64_t CurrentRun() const;
     // GUI thread: the swap with this number is on the screen.
     void SwapShown(uint64_t swap);
-    // Worker thread: hands a swap to the GUI thread and waits until it is on
-    // the screen; returns when it was, or nothing when the dialog is closing.
+    // Worker thread: hands a swap to the GUI thread through the display's
+    // PostSwap and waits until it is on the screen; returns when it was, or
+    // nothing when the display is closing.
     std::optional<Clock::time_point> ShowSwapOnGuiThread(bool reset);
 
 protected:
@@ -47,7 +77,7 @@ protected:
 
 private:
     // How far a run got: to its end, to a swap drawn too late for the timer
-    // to read its cell safely, or to a Stop, a new Start or the dialog's end.
+    // to read its cell safely, or to a Stop, a new Start or the display's end.
     enum class Outcome { Completed, Late, Interrupted };
 
     bool WaitForStart(uint64_t& run, std::vector<uint8_t>& image);
@@ -56,16 +86,13 @@ private:
     void BeginLastCell(uint64_t run);
     void ShowProgress(uint64_t run, int cellsBegun, bool last);
     bool WaitUntil(Clock::time_point deadline, uint64_t run);
-    // When the swap was on the screen; nothing when the dialog is closing.
-    std::optional<Clock::time_point> ShowSwap(bool reset, Clock::time_point deadline);
     void Finish(uint64_t run, Outcome outcome);
 
-    std::atomic<bool> m_running;
     // Worker thread only: the cells of the current run begun so far, and
     // when the gauge was last told.
     int m_cellsBegun = 0;
     Clock::time_point m_progressShownAt;
-    ScreenProgrammerDialog* m_dialog;
+    TransmissionDisplay& m_display;
 
     // Guards what follows and wakes the worker for a Start, a Stop, a drawn
     // swap or the end.

@@ -35,7 +35,7 @@ struct Frame {
     int XOf(uint32_t msOfDay) const
     {
         return left + static_cast<int>(std::lround(static_cast<double>(msOfDay) * (right - left) /
-                                                   kDayMs));
+                                                   kMsPerDay));
     }
     int RowTop(size_t day) const
     {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int64_t kWeekMs = int64_t{kDayMs} * int64_t{kDaysInWeek};
+constexpr int64_t kWeekMs = int64_t{kMsPerDay} * int64_t{kDaysInWeek};
 
 // One non-empty interval of one run, on a time line that begins at the
 // Sunday 00:00 of the week the run starts in; it may reach into later weeks.
@@ -27,9 +27,9 @@ std::vector<Stretch> StretchesOf(const Program& program)
     std::vector<Stretch> stretches;
     for (const ProgramTrigger& trigger : program) {
         for (size_t day = 0; day < kDaysInWeek; ++day) {
-            if ((trigger.days & (2u << day)) == 0)
+            if ((trigger.days & DayBit(day)) == 0)
                 continue;
-            const int64_t runBegin = static_cast<int64_t>(day) * kDayMs + trigger.startMs;
+            const int64_t runBegin = static_cast<int64_t>(day) * kMsPerDay + trigger.startMs;
             int64_t begin = runBegin;
             for (const ProgramInterval& interval : trigger.intervals) {
                 if (interval.durationMs > 0)
@@ -61,7 +61,7 @@ struct Coverage {
 Coverage CoverageOf(const std::vector<Stretch>& stretches)
 {
     Coverage coverage;
-    for (int64_t midnight = 0; midnight <= kWeekMs; midnight += kDayMs)
+    for (int64_t midnight = 0; midnight <= kWeekMs; midnight += kMsPerDay)
         coverage.changes.push_back({midnight, 0, 0});
     for (const Stretch& stretch : stretches) {
         const int on = stretch.on ? 1 : 0;
@@ -130,13 +130,13 @@ std::vector<std::string> NotesOf(const Program& program, const std::vector<Stret
     std::vector<std::string> notes;
     if (firstOverlapMs >= 0) {
         const auto [earlier, later] = OverlappingStarts(stretches, firstOverlapMs);
-        const auto day = static_cast<size_t>(firstOverlapMs / kDayMs);
+        const auto day = static_cast<size_t>(firstOverlapMs / kMsPerDay);
         notes.push_back("Triggers starting at " + FormatTimeOfDay(earlier) + " and " +
                         FormatTimeOfDay(later) + " overlap on " + DayName(day) + " at " +
-                        FormatTimeOfDay(static_cast<uint32_t>(firstOverlapMs % kDayMs)) + ".");
+                        FormatTimeOfDay(static_cast<uint32_t>(firstOverlapMs % kMsPerDay)) + ".");
     }
     for (const ProgramTrigger& trigger : program)
-        if ((trigger.days & 0xFE) == 0)
+        if ((trigger.days & kEveryDay) == 0)
             notes.push_back("The trigger at " + FormatTimeOfDay(trigger.startMs) +
                             " has no day ticked.");
     for (const ProgramTrigger& trigger : program)
@@ -174,8 +174,8 @@ WeekOverview ComputeWeekOverview(const Program& program)
         // Every day's midnight is among the changes, so no span crosses one.
         const int64_t next = change->atMs;
         if (cover > 0 && next > at) {
-            const auto day = static_cast<size_t>(at / kDayMs);
-            const int64_t midnight = at / kDayMs * kDayMs;
+            const auto day = static_cast<size_t>(at / kMsPerDay);
+            const int64_t midnight = at / kMsPerDay * kMsPerDay;
             AddSegment(overview.days[day], {static_cast<uint32_t>(at - midnight),
                                             static_cast<uint32_t>(next - midnight), on > 0,
                                             cover > 1});
@@ -196,18 +196,4 @@ std::string FormatOnTime(uint32_t ms)
     char text[16];
     std::snprintf(text, sizeof text, "%02u:%02u", minutes / 60, minutes % 60);
     return text;
-}
-
-const char* DayName(size_t day)
-{
-    static const char* const kNames[kDaysInWeek] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                    "Thursday", "Friday", "Saturday"};
-    return kNames[day];
-}
-
-const char* ShortDayName(size_t day)
-{
-    static const char* const kNames[kDaysInWeek] = {"Sun", "Mon", "Tue", "Wed",
-                                                    "Thu", "Fri", "Sat"};
-    return kNames[day];
 }

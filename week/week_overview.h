@@ -10,15 +10,13 @@
 
 #include "program/program.h"
 
-constexpr uint32_t kDayMs = 86'400'000;
-constexpr size_t kDaysInWeek = 7;
 // Notes shown in full; any more are summed up in one line after them.
 constexpr size_t kMostNotes = 5;
 
 // A stretch of one day covered by intervals.
 struct WeekSegment {
     uint32_t startMs = 0;  // within the day
-    uint32_t endMs = 0;    // within the day, after startMs; kDayMs at most
+    uint32_t endMs = 0;    // within the day, after startMs; kMsPerDay at most
     bool on = false;       // an ON interval covers it (in an overlap: any one)
     bool overlap = false;  // the runs of two or more trigger starts cover it
 
@@ -48,7 +46,3 @@ WeekOverview ComputeWeekOverview(const Program& program);
 
 // "HH:MM" of a day's ON time, in whole minutes, cut not rounded.
 std::string FormatOnTime(uint32_t ms);
-
-// "Sunday" ... "Saturday" and "Sun" ... "Sat", Sunday first.
-const char* DayName(size_t day);
-const char* ShortDayName(size_t day);

@@ -130,7 +130,7 @@ TEST_F(ProblemMarksTest, MarksFollowEveryWayAValueArrives)
                            ExpectDialog<TriggerDialog>([](TriggerDialog& dialog) {
                                TriggerRTC* panel = dialog.m_trigger;
                                panel->m_timeText->ChangeValue("23:90:00");
-                               panel->ReadTimeText();
+                               panel->m_timeText->Commit();
                                return wxID_OK;
                            }));
          },

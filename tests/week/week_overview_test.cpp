@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr uint32_t kDay = 86'400'000;
 constexpr uint32_t kHour = 3'600'000;
 constexpr uint32_t kMinute = 60'000;
 
@@ -77,15 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
               {kSat, {Green(7 * kHour, 8 * kHour)}}}},
         Case{"an interval crossing midnight",
              {{22 * kHour, Days({kTue}), {Off(kHour), On(3 * kHour)}}},
-             {{kTue, {Grey(22 * kHour, 23 * kHour), Green(23 * kHour, kDayMs)}},
+             {{kTue, {Grey(22 * kHour, 23 * kHour), Green(23 * kHour, kDay)}},
               {kWed, {Green(0, 2 * kHour)}}}},
         Case{"Saturday into Sunday",
              {{23 * kHour, Days({kSat}), {On(2 * kHour)}}},
-             {{kSat, {Green(23 * kHour, kDayMs)}}, {kSun, {Green(0, kHour)}}}},
+             {{kSat, {Green(23 * kHour, kDay)}}, {kSun, {Green(0, kHour)}}}},
         Case{"an interval longer than a day",
-             {{12 * kHour, Days({kThu}), {On(2 * kDayMs)}}},
-             {{kThu, {Green(12 * kHour, kDayMs)}},
-              {kFri, {Green(0, kDayMs)}},
+             {{12 * kHour, Days({kThu}), {On(2 * kDay)}}},
+             {{kThu, {Green(12 * kHour, kDay)}},
+              {kFri, {Green(0, kDay)}},
               {kSat, {Green(0, 12 * kHour)}}}},
         Case{"zero-length intervals draw nothing",
              {{10 * kHour, Days({kFri}), {On(0), Off(kHour), On(0), On(kHour)}},
@@ -103,14 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Grey(8 * kHour, 9 * kHour)}}}},
         Case{"one trigger overlapping its own next start",
              {{20 * kHour, Days({kMon, kTue}), {On(26 * kHour)}}},
-             {{kMon, {Green(20 * kHour, kDayMs)}},
-              {kTue, {Green(0, 20 * kHour), Red(20 * kHour, 22 * kHour), Green(22 * kHour, kDayMs)}},
+             {{kMon, {Green(20 * kHour, kDay)}},
+              {kTue, {Green(0, 20 * kHour), Red(20 * kHour, 22 * kHour), Green(22 * kHour, kDay)}},
               {kWed, {Green(0, 22 * kHour)}}}},
         Case{"a run longer than the week overlaps its own start a week later",
-             {{0, Days({kSun}), {On(7 * kDayMs + kHour)}}},
-             {{kSun, {Red(0, kHour), Green(kHour, kDayMs)}},
-              {kMon, {Green(0, kDayMs)}}, {kTue, {Green(0, kDayMs)}}, {kWed, {Green(0, kDayMs)}},
-              {kThu, {Green(0, kDayMs)}}, {kFri, {Green(0, kDayMs)}}, {kSat, {Green(0, kDayMs)}}}},
+             {{0, Days({kSun}), {On(7 * kDay + kHour)}}},
+             {{kSun, {Red(0, kHour), Green(kHour, kDay)}},
+              {kMon, {Green(0, kDay)}}, {kTue, {Green(0, kDay)}}, {kWed, {Green(0, kDay)}},
+              {kThu, {Green(0, kDay)}}, {kFri, {Green(0, kDay)}}, {kSat, {Green(0, kDay)}}}},
         Case{"no days ticked", {{6 * kHour, 0, {On(kHour)}}}, {}},
         Case{"no intervals", {{6 * kHour, Days({kMon}), {}}}, {}},
         Case{"a start of 25:00:00 on Monday is Tuesday 01:00",
@@ -123,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
              // Saturday 17:02:47.295 seven weeks on, running seven weeks and more:
              // every moment is covered again and again.
              {{UINT32_MAX, Days({kSat}), {On(UINT32_MAX)}}},
-             {{kSun, {Red(0, kDayMs)}}, {kMon, {Red(0, kDayMs)}}, {kTue, {Red(0, kDayMs)}},
-              {kWed, {Red(0, kDayMs)}}, {kThu, {Red(0, kDayMs)}}, {kFri, {Red(0, kDayMs)}},
-              {kSat, {Red(0, kDayMs)}}}}));
+             {{kSun, {Red(0, kDay)}}, {kMon, {Red(0, kDay)}}, {kTue, {Red(0, kDay)}},
+              {kWed, {Red(0, kDay)}}, {kThu, {Red(0, kDay)}}, {kFri, {Red(0, kDay)}},
+              {kSat, {Red(0, kDay)}}}}));
 
 TEST(WeekOverviewTest, OnTimeOfEachDayCountsOverlapsOnceAndFollowsMidnight)
 {
@@ -139,7 +140,7 @@ TEST(WeekOverviewTest, OnTimeOfEachDayCountsOverlapsOnceAndFollowsMidnight)
         // An OFF interval adds nothing.
         {12 * kHour, Days({kWed}), {Off(kHour)}},
         // All of Friday.
-        {0, Days({kFri}), {On(kDayMs)}},
+        {0, Days({kFri}), {On(kDay)}},
     };
     const WeekOverview overview = ComputeWeekOverview(program);
     const std::vector<std::string> expected = {"00:15", "05:00", "00:00", "00:00",
@@ -171,7 +172,7 @@ TEST(WeekOverviewTest, OnTimeIsWholeMinutesCut)
 {
     const std::vector<std::pair<uint32_t, const char*>> cases = {
         {0, "00:00"},           {59'999, "00:00"},           {60'000, "00:01"},
-        {kHour - 1, "00:59"},   {10 * kHour + 7 * kMinute, "10:07"}, {kDayMs, "24:00"},
+        {kHour - 1, "00:59"},   {10 * kHour + 7 * kMinute, "10:07"}, {kDay, "24:00"},
     };
     for (const auto& [ms, text] : cases)
         EXPECT_EQ(FormatOnTime(ms), text) << ms;
