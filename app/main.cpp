@@ -2,7 +2,6 @@
 // toolkit starts: --help, --version and usage errors are answered without a
 // display, and the toolkit never sees the arguments (it would take options
 // of its own from them, and decode file names by the locale).
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,15 +13,9 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/command_line_arguments.h"
+#include "app/command_line_output.h"
 
 namespace {
-
-// Writes the whole text, and tells whether it really went out (a full disk
-// or a closed pipe is not a success).
-bool Print(std::FILE* stream, const std::string& text)
-{
-    return std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
-}
 
 std::string ProgramName(int argc, char** argv)
 {
@@ -49,11 +42,12 @@ int main(int argc, char** argv)
     const std::string programName = ProgramName(argc, argv);
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
-        return Print(stdout, UsageText(programName)) ? 0 : 1;
+        return ShowCommandLineText(UsageText(programName), CommandLineOutput::Answer) ? 0 : 1;
     case CommandLine::Action::ShowVersion:
-        return Print(stdout, VersionText()) ? 0 : 1;
+        return ShowCommandLineText(VersionText(), CommandLineOutput::Answer) ? 0 : 1;
     case CommandLine::Action::Refuse:
-        Print(stderr, programName + ": " + commandLine.problem + "\n" + UsageText(programName));
+        ShowCommandLineText(programName + ": " + commandLine.problem + "\n" + UsageText(programName),
+                            CommandLineOutput::Problem);
         return 2;
     case CommandLine::Action::StartEditor:
         break;
