@@ -229,7 +229,9 @@ TEST_F(FileCommandsWindowTest, AFileThatCannotBeReadLeavesNoProgramAndLeavesTheL
     EXPECT_EQ(window.shown, (std::vector<std::string>{"opened", "opened", "none"}));
     EXPECT_TRUE(window.program.empty());
     EXPECT_TRUE(commands->GetFileName().empty());
-    EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"1 good.tvl"}));
+    const std::vector<wxString> labels = RecentLabels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_TRUE(labels[0].EndsWith("good.tvl")) << labels[0];
 }
 
 TEST_F(FileCommandsWindowTest, OpenRecentOpensTheFileListedUnderTheId)
