@@ -10,8 +10,6 @@
 
 void MainFrame::OnDuplicateTrigger(wxCommandEvent&)
 {
-    // A value still being typed belongs to the trigger that is copied.
-    CommitPendingEdit();
     TriggerRTC* original = TriggerToDuplicate();
     if (!original)
         return;
@@ -60,5 +58,5 @@ void MainFrame::OnChildFocus(wxChildFocusEvent& event)
 
 void MainFrame::RefreshDuplicateItem()
 {
-    m_editMenu->Enable(m_duplicateItemId, !m_triggers.empty());
+    m_editMenu->Enable(MenuItemId(&MainFrame::OnDuplicateTrigger), !m_triggers.empty());
 }

@@ -1,9 +1,11 @@
-// Construction of the main window, its menus and routing, the modified flag
-// with the title and the undo history, and the Exit and close commands.
+// Construction of the main window, the table that routes its menu items and
+// buttons, the modified flag with the title, and the handlers of the menu
+// commands, most of which hand the work to their folder's commands.
 #include "app/main_frame.h"
 
+#include <map>
+
 #include <wx/button.h>
-#include <wx/filehistory.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
@@ -13,9 +15,78 @@
 
 #include "app/about_dlg.h"
 #include "app/version.h"
+#include "file/file_commands.h"
+#include "program/program_problems.h"
+#include "programmer/program_command.h"
+#include "week/week_overview_command.h"
 #include "window/window_fit.h"
 
 const char MainFrame::kTitle[] = "Tavlin - Programmer Timer v2";
+
+namespace {
+
+enum class MenuItemKind {
+    kCommand,
+    kSeparator,
+    // A submenu listing the recent files; each of them is routed.
+    kRecentFiles,
+};
+
+struct MenuRoute {
+    const char* menu;
+    MenuItemKind kind;
+    const char* label;
+    const char* shortcut;
+    MainFrame::CommandRoute route;
+};
+
+// A focused text gets no focus loss when a command comes from the keyboard
+// or the close box, so a command that reads or replaces the program reads a
+// value still being typed first, as the text's focus loss would have.
+constexpr bool kReadsPendingEdit = true;
+constexpr bool kLeavesPendingEdit = false;
+
+constexpr MenuRoute Command(const char* menu, const char* label, const char* shortcut,
+                            MainFrame::CommandHandler handler, bool readsPendingEdit)
+{
+    return {menu, MenuItemKind::kCommand, label, shortcut, {handler, readsPendingEdit}};
+}
+
+constexpr MenuRoute Separator(const char* menu)
+{
+    return {menu, MenuItemKind::kSeparator, "", "", {}};
+}
+
+// The menu bar, menu by menu in order. A new command is one row here and
+// its handler.
+const MenuRoute kMenuRoutes[] = {
+    Command("&File", "&Open", "Ctrl+O", &MainFrame::OnOpen, kReadsPendingEdit),
+    {"&File", MenuItemKind::kRecentFiles, "Open &Recent", "",
+     {&MainFrame::OnOpenRecent, kReadsPendingEdit}},
+    Separator("&File"),
+    Command("&File", "&Save", "Ctrl+S", &MainFrame::OnSave, kReadsPendingEdit),
+    Command("&File", "Save &As", "Ctrl+Shift+S", &MainFrame::OnSaveAs, kReadsPendingEdit),
+    Separator("&File"),
+    // The close handler reads it, for the close box as for Exit.
+    Command("&File", "E&xit", "Ctrl+Q", &MainFrame::OnExit, kLeavesPendingEdit),
+    // An edit still in a text is the last step, and the one to undo.
+    Command("&Edit", "&Undo", "Ctrl+Z", &MainFrame::OnUndo, kReadsPendingEdit),
+    Command("&Edit", "&Redo", "Ctrl+Shift+Z", &MainFrame::OnRedo, kReadsPendingEdit),
+    Separator("&Edit"),
+    // A value still being typed belongs to the trigger that is copied.
+    Command("&Edit", "&Duplicate Trigger", "Ctrl+D", &MainFrame::OnDuplicateTrigger,
+            kReadsPendingEdit),
+    Command("&Insert", "Clock Trigger", "Ctrl+T", &MainFrame::OnInsertClockTrigger,
+            kLeavesPendingEdit),
+    Command("&View", "&Week Overview", "", &MainFrame::OnWeekOverview, kReadsPendingEdit),
+    Command("Help", "&About", "", &MainFrame::OnAbout, kLeavesPendingEdit),
+};
+
+// The buttons under the gauge, routed as the menu items are.
+constexpr MainFrame::CommandRoute kProgramButtonRoute{&MainFrame::OnProgram, kReadsPendingEdit};
+constexpr MainFrame::CommandRoute kExitButtonRoute{&MainFrame::OnExit, kLeavesPendingEdit};
+
+}  // namespace
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
@@ -24,7 +95,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     BuildControls();
     BuildMenus();
-    LoadRecentFiles();
     StartHistory();
     // The stored or given size is kept where the controls fit in it.
     KeepAroundControls(this);
@@ -83,74 +153,70 @@ void MainFrame::BuildControls()
 void MainFrame::BuildMenus()
 {
     m_menuBar = new wxMenuBar(0);
-
-    m_fileMenu = new wxMenu();
-    m_openItemId =
-        m_fileMenu->Append(wxID_ANY, "&Open\tCtrl+O", wxEmptyString, wxITEM_NORMAL)->GetId();
-    m_recentMenu = new wxMenu();
-    m_recentItemId =
-        m_fileMenu->AppendSubMenu(m_recentMenu, "Open &Recent", wxEmptyString)->GetId();
-    m_fileMenu->AppendSeparator();
-    m_saveItemId =
-        m_fileMenu->Append(wxID_ANY, "&Save\tCtrl+S", wxEmptyString, wxITEM_NORMAL)->GetId();
-    m_saveAsItemId = m_fileMenu->Append(wxID_ANY, "Save &As\tCtrl+Shift+S", wxEmptyString,
-                                        wxITEM_NORMAL)->GetId();
-    m_fileMenu->AppendSeparator();
-    m_exitItemId =
-        m_fileMenu->Append(wxID_ANY, "E&xit\tCtrl+Q", wxEmptyString, wxITEM_NORMAL)->GetId();
-    m_menuBar->Append(m_fileMenu, "&File");
-
-    m_editMenu = new wxMenu();
-    m_undoItemId =
-        m_editMenu->Append(wxID_ANY, "&Undo\tCtrl+Z", wxEmptyString, wxITEM_NORMAL)->GetId();
-    m_redoItemId = m_editMenu->Append(wxID_ANY, "&Redo\tCtrl+Shift+Z", wxEmptyString,
-                                      wxITEM_NORMAL)->GetId();
-    m_editMenu->AppendSeparator();
-    m_duplicateItemId = m_editMenu->Append(wxID_ANY, "&Duplicate Trigger\tCtrl+D", wxEmptyString,
-                                           wxITEM_NORMAL)->GetId();
-    RefreshDuplicateItem();
-    m_menuBar->Append(m_editMenu, "&Edit");
-
-    m_insertMenu = new wxMenu();
-    m_clockTriggerItemId = m_insertMenu->Append(wxID_ANY, "Clock Trigger\tCtrl+T", wxEmptyString,
-                                                wxITEM_NORMAL)->GetId();
-    m_menuBar->Append(m_insertMenu, "&Insert");
-
-    m_viewMenu = new wxMenu();
-    m_weekOverviewItemId =
-        m_viewMenu->Append(wxID_ANY, "&Week Overview", wxEmptyString, wxITEM_NORMAL)->GetId();
-    m_menuBar->Append(m_viewMenu, "&View");
-
-    m_helpMenu = new wxMenu();
-    m_aboutItemId = m_helpMenu->Append(wxID_ANY, "&About", wxEmptyString, wxITEM_NORMAL)->GetId();
-    m_menuBar->Append(m_helpMenu, "Help");
-
+    std::map<wxString, wxMenu*> menus;
+    wxMenu* menu = nullptr;
+    wxString title;
+    wxMenuItem* recentItem = nullptr;
+    for (const MenuRoute& row : kMenuRoutes) {
+        if (!menu || title != row.menu) {
+            title = row.menu;
+            menu = new wxMenu();
+            m_menuBar->Append(menu, title);
+            menus[title] = menu;
+        }
+        wxString label = row.label;
+        if (*row.shortcut)
+            label << "\t" << row.shortcut;
+        switch (row.kind) {
+        case MenuItemKind::kSeparator:
+            menu->AppendSeparator();
+            break;
+        case MenuItemKind::kRecentFiles:
+            m_recentMenu = new wxMenu();
+            recentItem = menu->AppendSubMenu(m_recentMenu, label, wxEmptyString);
+            m_routes.push_back(
+                {RecentFiles::kFirstId, RecentFiles::kLastId, wxEVT_MENU, row.route});
+            break;
+        case MenuItemKind::kCommand: {
+            const int id = menu->Append(wxID_ANY, label, wxEmptyString, wxITEM_NORMAL)->GetId();
+            m_routes.push_back({id, id, wxEVT_MENU, row.route});
+            break;
+        }
+        }
+    }
+    m_fileMenu = menus["&File"];
+    m_editMenu = menus["&Edit"];
+    m_insertMenu = menus["&Insert"];
+    m_viewMenu = menus["&View"];
+    m_helpMenu = menus["Help"];
     SetMenuBar(m_menuBar);
+
+    m_routes.push_back(
+        {m_programButton->GetId(), m_programButton->GetId(), wxEVT_BUTTON, kProgramButtonRoute});
+    m_routes.push_back(
+        {m_exitButton->GetId(), m_exitButton->GetId(), wxEVT_BUTTON, kExitButtonRoute});
+
+    m_files = std::make_unique<FileCommands>(*this, recentItem);
+    RefreshDuplicateItem();
+}
+
+int MainFrame::MenuItemId(CommandHandler handler) const
+{
+    for (const ConnectedRoute& route : m_routes) {
+        if (route.eventType == wxEVT_MENU && route.route.handler == handler)
+            return route.firstId;
+    }
+    return wxID_NONE;
 }
 
 void MainFrame::ConnectHandlers()
 {
     Connect(wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MainFrame::OnClose));
-    m_programButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
-                             wxCommandEventHandler(MainFrame::OnProgram), nullptr, this);
-    m_exitButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnExit),
-                          nullptr, this);
-    Connect(m_openItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnOpen));
-    Connect(m_saveItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnSave));
-    Connect(m_saveAsItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnSaveAs));
-    Connect(wxID_FILE1, wxID_FILE4, wxEVT_COMMAND_MENU_SELECTED,
-            wxCommandEventHandler(MainFrame::OnOpenRecent));
-    Connect(m_undoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnUndo));
-    Connect(m_redoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnRedo));
-    Connect(m_duplicateItemId, wxEVT_COMMAND_MENU_SELECTED,
-            wxCommandEventHandler(MainFrame::OnDuplicateTrigger));
+    // The buttons' clicks rise to the window like the menu commands.
+    for (const ConnectedRoute& route : m_routes)
+        Connect(route.firstId, route.lastId, route.eventType,
+                wxCommandEventHandler(MainFrame::OnCommand));
     Connect(wxEVT_CHILD_FOCUS, wxChildFocusEventHandler(MainFrame::OnChildFocus));
-    Connect(m_exitItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnExit));
-    Connect(m_clockTriggerItemId, wxEVT_COMMAND_MENU_SELECTED,
-            wxCommandEventHandler(MainFrame::OnInsertClockTrigger));
-    Connect(m_weekOverviewItemId, wxEVT_COMMAND_MENU_SELECTED,
-            wxCommandEventHandler(MainFrame::OnWeekOverview));
-    Connect(m_aboutItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnAbout));
     // Typing in a text of the trigger column reaches the window as it rises.
     Connect(wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextChanged));
 }
@@ -158,29 +224,25 @@ void MainFrame::ConnectHandlers()
 void MainFrame::DisconnectHandlers()
 {
     Disconnect(wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MainFrame::OnClose));
-    m_programButton->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
-                                wxCommandEventHandler(MainFrame::OnProgram), nullptr, this);
-    m_exitButton->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
-                             wxCommandEventHandler(MainFrame::OnExit), nullptr, this);
-    Disconnect(m_openItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnOpen));
-    Disconnect(m_saveItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnSave));
-    Disconnect(m_saveAsItemId, wxEVT_COMMAND_MENU_SELECTED,
-               wxCommandEventHandler(MainFrame::OnSaveAs));
-    Disconnect(wxID_FILE1, wxID_FILE4, wxEVT_COMMAND_MENU_SELECTED,
-               wxCommandEventHandler(MainFrame::OnOpenRecent));
-    Disconnect(m_undoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnUndo));
-    Disconnect(m_redoItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnRedo));
-    Disconnect(m_duplicateItemId, wxEVT_COMMAND_MENU_SELECTED,
-               wxCommandEventHandler(MainFrame::OnDuplicateTrigger));
+    for (const ConnectedRoute& route : m_routes)
+        Disconnect(route.firstId, route.lastId, route.eventType,
+                   wxCommandEventHandler(MainFrame::OnCommand));
     Disconnect(wxEVT_CHILD_FOCUS, wxChildFocusEventHandler(MainFrame::OnChildFocus));
-    Disconnect(m_exitItemId, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnExit));
-    Disconnect(m_clockTriggerItemId, wxEVT_COMMAND_MENU_SELECTED,
-               wxCommandEventHandler(MainFrame::OnInsertClockTrigger));
-    Disconnect(m_weekOverviewItemId, wxEVT_COMMAND_MENU_SELECTED,
-               wxCommandEventHandler(MainFrame::OnWeekOverview));
-    Disconnect(m_aboutItemId, wxEVT_COMMAND_MENU_SELECTED,
-               wxCommandEventHandler(MainFrame::OnAbout));
     Disconnect(wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextChanged));
+}
+
+void MainFrame::OnCommand(wxCommandEvent& event)
+{
+    for (const ConnectedRoute& connected : m_routes) {
+        if (connected.eventType != event.GetEventType() || event.GetId() < connected.firstId ||
+            event.GetId() > connected.lastId)
+            continue;
+        if (connected.route.readsPendingEdit)
+            CommitPendingEdit();
+        (this->*connected.route.handler)(event);
+        return;
+    }
+    event.Skip();
 }
 
 void MainFrame::SetModified(bool modified)
@@ -219,7 +281,7 @@ void MainFrame::OnClose(wxCloseEvent&)
     // A save check that keeps the window open leaves the event alone: neither
     // vetoed nor skipped, and the geometry is not stored.
     CommitPendingEdit();
-    if (m_modified && SaveProgram(true, true) != SaveResult::kGoAhead)
+    if (m_modified && m_files->SaveProgram(true, true) != FileCommands::SaveResult::kGoAhead)
         return;
     SaveGeometry();
     Destroy();
@@ -233,4 +295,41 @@ void MainFrame::OnAbout(wxCommandEvent&)
     auto* dialog = new AboutDlg(this, wxID_ANY, "Tavlin - About", body);
     dialog->ShowModal();
     dialog->Destroy();
+}
+
+bool MainFrame::OpenFile(const wxString& path)
+{
+    return m_files->OpenFile(path);
+}
+
+void MainFrame::OnOpen(wxCommandEvent&)
+{
+    m_files->Open();
+}
+
+void MainFrame::OnOpenRecent(wxCommandEvent& event)
+{
+    m_files->OpenRecent(event.GetId());
+}
+
+void MainFrame::OnSave(wxCommandEvent&)
+{
+    m_files->Save();
+}
+
+void MainFrame::OnSaveAs(wxCommandEvent&)
+{
+    m_files->SaveAs();
+}
+
+void MainFrame::OnProgram(wxCommandEvent&)
+{
+    const ProgramProblem problem = RunProgramCommand(this, GetProgram());
+    if (problem.place != ProblemPlace::kNone)
+        LeadToProblem(problem);
+}
+
+void MainFrame::OnWeekOverview(wxCommandEvent&)
+{
+    ShowWeekOverview(this, GetProgram());
 }

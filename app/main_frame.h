@@ -1,8 +1,8 @@
 // The editor's one main window: the trigger column, the memory gauge, the
-// Program and Exit buttons and the menus. Its member functions live with
-// their concern: the trigger column in app/, the device image and Program
-// command in programmer/, the file commands in file/, the Week Overview
-// command in week/.
+// Program and Exit buttons and the menus. Its menu items and buttons are
+// routed through one table (main_frame.cpp); the commands of the File,
+// Program and View menus belong to file/, programmer/ and week/ and reach
+// the window through ProgramWindow.
 #pragma once
 
 #include <cstdint>
@@ -14,21 +14,31 @@
 #include "editor/trigger_column_host.h"
 #include "program/program.h"
 #include "program/program_history.h"
+#include "window/program_window.h"
 
+class FileCommands;
+struct ProgramProblem;
 class TriggerRTC;
 class wxBoxSizer;
 class wxChildFocusEvent;
 class wxButton;
-class wxFileHistory;
 class wxGauge;
 class wxMenu;
 class wxMenuBar;
 class wxScrolledWindow;
 class wxStaticText;
 
-class MainFrame : public wxFrame, public TriggerColumnHost {
+class MainFrame : public wxFrame, public TriggerColumnHost, public ProgramWindow {
 public:
     static const char kTitle[];
+
+    // What a menu item or button runs, and whether a time or length still
+    // being typed is read into the program first.
+    using CommandHandler = void (MainFrame::*)(wxCommandEvent&);
+    struct CommandRoute {
+        CommandHandler handler = nullptr;
+        bool readsPendingEdit = false;
+    };
 
     MainFrame(const wxString& title, const wxPoint& position, const wxSize& size);
     ~MainFrame() override;
@@ -37,7 +47,7 @@ public:
     // follow, and a changed program is one step of the undo history;
     // clearing the flag makes the program as it is the saved one.
     void SetModified(bool modified) override;
-    bool IsModified() const { return m_modified; }
+    bool IsModified() const override { return m_modified; }
     // Reads a focused trigger time or duration text whose typed value is not read yet, as
     // its focus loss would; a keyboard shortcut or the close box never takes the focus away.
     void CommitPendingEdit();
@@ -57,22 +67,15 @@ public:
     void KeepTriggersWhole() override;
 
     // The program as plain values, in the order of the trigger column.
-    Program GetProgram() const;
+    Program GetProgram() const override;
+    void ShowOpenedProgram(const Program& program) override;
+    void ShowNoProgram() override;
+    wxWindow* GetDialogParent() override { return this; }
     // Shows the program in the trigger panels, sorted, and its image length
     // in the memory gauge; the modified flag is the caller's.
     void SetProgram(const Program& program);
     void BuildDeviceImage(std::vector<uint8_t>& buffer) const;
 
-    // Program files.
-    bool WriteProgramFile(const wxString& path);
-    bool ReadProgramFile(const wxString& path);
-    // kGoAhead: saved, or the user chose not to save; what was asked for may
-    // go on. kCancelled: the user cancelled the question or the file dialog.
-    // kFailed: the write failed and the user has been told.
-    enum class SaveResult { kGoAhead, kCancelled, kFailed };
-    // `prompt` asks "save this program?" first; `askName` asks for a path
-    // even when the program has one.
-    SaveResult SaveProgram(bool prompt, bool askName);
     // Replaces the program with the file's, as File > Open does once a file
     // is chosen; an unreadable file is reported and leaves an empty program.
     bool OpenFile(const wxString& path);
@@ -108,18 +111,21 @@ protected:
     wxMenu* m_helpMenu = nullptr;
     wxMenu* m_insertMenu = nullptr;
     wxMenu* m_viewMenu = nullptr;
-    wxString m_fileName;
     bool m_modified = false;
     std::vector<TriggerRTC*> m_triggers;
     ProgramHistory m_history;
-    // The last programs opened or saved, shown in File > Open Recent.
-    std::unique_ptr<wxFileHistory> m_recentFiles;
+    // The file name and the recent files, with the File menu's commands.
+    std::unique_ptr<FileCommands> m_files;
 
 private:
     void BuildControls();
     void BuildMenus();
     void ConnectHandlers();
     void DisconnectHandlers();
+    // Every menu item and button comes here, and runs its route.
+    void OnCommand(wxCommandEvent& event);
+    // The id of the menu item routed to the handler.
+    int MenuItemId(CommandHandler handler) const;
     void RefreshMemoryGauge();
     // Flag, title, gauge and the Undo and Redo items, for a program that is
     // already in the history.
@@ -131,12 +137,9 @@ private:
     void RefreshUndoItems();
     // Any text of the trigger column typed into: Undo follows its pending edit.
     void OnTextChanged(wxCommandEvent& event);
-    // Open, with the save question first; an empty path asks for one.
-    void OpenProgram(const wxString& chosenPath);
-    void LoadRecentFiles();
-    void AddRecentFile(const wxString& path);
-    void DropRecentFile(const wxString& path);
-    void SaveRecentFiles();
+    // After the Program command found a problem: the control that holds the
+    // value at fault is scrolled into view and given the focus.
+    void LeadToProblem(const ProgramProblem& problem);
     // Shows an image length in the memory gauge; one beyond its range fills it.
     void ShowMemoryUsage(size_t imageLength);
     // Edit > Duplicate Trigger copies the trigger that holds the focus, or
@@ -146,15 +149,12 @@ private:
     void RefreshDuplicateItem();
     TriggerRTC* m_lastFocusedTrigger = nullptr;
 
-    int m_openItemId = wxID_NONE;
-    int m_saveItemId = wxID_NONE;
-    int m_saveAsItemId = wxID_NONE;
-    int m_exitItemId = wxID_NONE;
-    int m_recentItemId = wxID_NONE;
-    int m_undoItemId = wxID_NONE;
-    int m_redoItemId = wxID_NONE;
-    int m_duplicateItemId = wxID_NONE;
-    int m_clockTriggerItemId = wxID_NONE;
-    int m_weekOverviewItemId = wxID_NONE;
-    int m_aboutItemId = wxID_NONE;
+    // The ids each route answers, from the first to the last, for its event.
+    struct ConnectedRoute {
+        int firstId;
+        int lastId;
+        wxEventType eventType;
+        CommandRoute route;
+    };
+    std::vector<ConnectedRoute> m_routes;
 };

@@ -1,14 +1,12 @@
 // Edit > Undo and Redo: the program steps back and forth through the
 // history that SetModified records; the "*" is whether the shown program is
-// the saved one.
+// the saved one. An opened program starts the history afresh.
 #include "app/main_frame.h"
 
 #include <wx/menu.h>
 
 void MainFrame::OnUndo(wxCommandEvent&)
 {
-    // An edit still in a text is the last step, and the one to undo.
-    CommitPendingEdit();
     if (!m_history.CanUndo())
         return;
     SetProgram(m_history.Undo());
@@ -17,11 +15,24 @@ void MainFrame::OnUndo(wxCommandEvent&)
 
 void MainFrame::OnRedo(wxCommandEvent&)
 {
-    CommitPendingEdit();
     if (!m_history.CanRedo())
         return;
     SetProgram(m_history.Redo());
     ShowModified(!m_history.IsAtSavedPoint());
+}
+
+void MainFrame::ShowOpenedProgram(const Program& program)
+{
+    // Panels of their own for the file's triggers, none left from before.
+    ClearTriggers();
+    SetProgram(program);
+    StartHistory();
+}
+
+void MainFrame::ShowNoProgram()
+{
+    ClearTriggers();
+    StartHistory();
 }
 
 void MainFrame::StartHistory()
@@ -43,6 +54,6 @@ void MainFrame::RefreshUndoItems()
     // A typed edit not read yet is a change Undo takes back (see OnUndo).
     // The item must be enabled for it: the toolkit runs no shortcut of a
     // greyed item.
-    m_editMenu->Enable(m_undoItemId, m_history.CanUndo() || HasPendingEdit());
-    m_editMenu->Enable(m_redoItemId, m_history.CanRedo());
+    m_editMenu->Enable(MenuItemId(&MainFrame::OnUndo), m_history.CanUndo() || HasPendingEdit());
+    m_editMenu->Enable(MenuItemId(&MainFrame::OnRedo), m_history.CanRedo());
 }

@@ -7,7 +7,7 @@
 #include <wx/config.h>
 #include <wx/display.h>
 
-#include "app/settings_store.h"
+#include "window/settings_store.h"
 
 namespace {
 

@@ -1,16 +1,14 @@
-// File > Open, Save and Save As, the save question on close, and reading and
-// writing the main window's program.
-#include "app/main_frame.h"
+// File > Open, Open Recent, Save and Save As.
+#include "file/file_commands.h"
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
-#include <wx/scrolwin.h>
 
-#include "editor/trigger_rtc.h"
 #include "file/path_prompt.h"
 #include "file/program_file_reader.h"
 #include "file/program_file_writer.h"
 #include "file/safe_file_write.h"
+#include "window/program_window.h"
 
 namespace {
 
@@ -24,78 +22,74 @@ int AskToSave(wxWindow* parent)
 
 }  // namespace
 
-bool MainFrame::WriteProgramFile(const wxString& path)
+FileCommands::FileCommands(ProgramWindow& window, wxMenuItem* recentItem)
+    : m_window(window), m_recentFiles(recentItem)
 {
-    return WriteFileSafely(path.utf8_string(), FormatProgramFile(GetProgram()));
 }
 
-bool MainFrame::ReadProgramFile(const wxString& path)
+FileCommands::SaveResult FileCommands::SaveProgram(bool prompt, bool askName)
 {
-    Program program;
-    if (!ReadProgramFileAt(path.utf8_string(), program))
-        return false;
-    SetProgram(program);
-    return true;
-}
-
-MainFrame::SaveResult MainFrame::SaveProgram(bool prompt, bool askName)
-{
+    wxWindow* parent = m_window.GetDialogParent();
     if (prompt) {
-        const int answer = AskToSave(this);
+        const int answer = AskToSave(parent);
         if (answer == wxID_NO)
             return SaveResult::kGoAhead;
         if (answer != wxID_YES)
             return SaveResult::kCancelled;
     }
     if (askName || m_fileName.empty()) {
-        const wxString path = AskProgramPath(this, "Please select save file name",
+        const wxString path = AskProgramPath(parent, "Please select save file name",
                                              wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (path.empty())
             return SaveResult::kCancelled;
         // Kept even when the write fails, so the next Save tries it again.
         m_fileName = path;
     }
-    if (WriteProgramFile(m_fileName)) {
-        AddRecentFile(m_fileName);
+    if (WriteFileSafely(m_fileName.utf8_string(), FormatProgramFile(m_window.GetProgram()))) {
+        m_recentFiles.Add(m_fileName);
         return SaveResult::kGoAhead;
     }
-    wxMessageDialog error(this, "Unable to save file. Please verify the path is valid and writable.",
+    wxMessageDialog error(parent, "Unable to save file. Please verify the path is valid and writable.",
                           "Tavlin - Save error", wxOK | wxICON_ERROR);
     error.ShowModal();
     return SaveResult::kFailed;
 }
 
-void MainFrame::OnSave(wxCommandEvent&)
+void FileCommands::Save()
 {
-    CommitPendingEdit();
     if (SaveProgram(false, false) == SaveResult::kGoAhead)
-        SetModified(false);
+        m_window.SetModified(false);
 }
 
-void MainFrame::OnSaveAs(wxCommandEvent&)
+void FileCommands::SaveAs()
 {
-    CommitPendingEdit();
     if (SaveProgram(false, true) == SaveResult::kGoAhead)
-        SetModified(false);
+        m_window.SetModified(false);
 }
 
-void MainFrame::OnOpen(wxCommandEvent&)
+void FileCommands::Open()
 {
-    CommitPendingEdit();
     OpenProgram(wxString());
 }
 
-void MainFrame::OpenProgram(const wxString& chosenPath)
+void FileCommands::OpenRecent(int id)
+{
+    const wxString path = m_recentFiles.PathOf(id);
+    if (!path.empty())
+        OpenProgram(path);
+}
+
+void FileCommands::OpenProgram(const wxString& chosenPath)
 {
     // Unsaved work is only given up for a file the user has actually chosen;
     // the opened file, or the empty program after a failed open, is then the
     // saved program (see OpenFile).
-    if (m_modified && !m_triggers.empty()) {
-        switch (AskToSave(this)) {
+    if (m_window.IsModified() && !m_window.GetProgram().empty()) {
+        switch (AskToSave(m_window.GetDialogParent())) {
         case wxID_YES:
             if (SaveProgram(false, true) != SaveResult::kGoAhead)
                 return;
-            SetModified(false);
+            m_window.SetModified(false);
             break;
         case wxID_NO:
             break;
@@ -104,29 +98,30 @@ void MainFrame::OpenProgram(const wxString& chosenPath)
         }
     }
 
-    const wxString path = chosenPath.empty()
-                              ? AskProgramPath(this, "Please select file to open", wxFD_OPEN)
-                              : chosenPath;
+    const wxString path =
+        chosenPath.empty()
+            ? AskProgramPath(m_window.GetDialogParent(), "Please select file to open", wxFD_OPEN)
+            : chosenPath;
     if (path.empty())
         return;
     OpenFile(path);
 }
 
-bool MainFrame::OpenFile(const wxString& path)
+bool FileCommands::OpenFile(const wxString& path)
 {
-    ClearTriggers();
     m_fileName = path;
-    if (ReadProgramFile(m_fileName)) {
-        StartHistory();
-        AddRecentFile(path);
+    Program program;
+    if (ReadProgramFileAt(m_fileName.utf8_string(), program)) {
+        m_window.ShowOpenedProgram(program);
+        m_recentFiles.Add(path);
         return true;
     }
     m_fileName.clear();
-    ClearTriggers();
-    StartHistory();
-    wxMessageDialog error(this, "Unable to open file. Please verify the path and file type are valid.",
+    m_window.ShowNoProgram();
+    wxMessageDialog error(m_window.GetDialogParent(),
+                          "Unable to open file. Please verify the path and file type are valid.",
                           "Tavlin - Open error", wxICON_HAND);
     error.ShowModal();
-    DropRecentFile(path);
+    m_recentFiles.Drop(path);
     return false;
 }

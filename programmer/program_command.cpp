@@ -1,81 +1,28 @@
-// The Program button: checks the program and sends its device image through
-// the screen programmer.
-#include "app/main_frame.h"
+// The Program command.
+#include "programmer/program_command.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <vector>
 
-#include <wx/bmpbuttn.h>
 #include <wx/msgdlg.h>
-#include <wx/scrolwin.h>
-#include <wx/textctrl.h>
 
-#include "editor/interval.h"
-#include "editor/trigger_rtc.h"
+#include "programmer/device_image.h"
 #include "programmer/program_check.h"
 #include "programmer/screen_programmer_dialog.h"
 
-namespace {
-
-// The control that holds the value at fault, if the problem has one: where
-// the user mends it.
-wxWindow* ControlAtFault(const std::vector<TriggerRTC*>& triggers, const ProgramProblem& problem)
+ProgramProblem RunProgramCommand(wxWindow* parent, const Program& program)
 {
-    if (problem.trigger >= triggers.size())
-        return nullptr;
-    TriggerRTC* trigger = triggers[problem.trigger];
-    switch (problem.place) {
-    case ProblemPlace::kIntervalList:
-        return trigger->m_addIntervalButton;
-    case ProblemPlace::kStartTime:
-        return trigger->m_timeText;
-    case ProblemPlace::kIntervalLength:
-        if (problem.interval < trigger->m_intervals.size())
-            return trigger->m_intervals[problem.interval]->m_durationText;
-        return nullptr;
-    case ProblemPlace::kNone:
-    case ProblemPlace::kProgram:
-        break;
-    }
-    return nullptr;
-}
-
-// Scrolls the column so that the control is whole in view, in the middle
-// where the column has room for it, and leaves the view alone when it is.
-void ScrollIntoView(wxScrolledWindow* column, wxWindow* control)
-{
-    const wxRect rect(column->ScreenToClient(control->GetScreenPosition()), control->GetSize());
-    const int viewHeight = column->GetClientSize().y;
-    if (rect.GetTop() >= 0 && rect.GetBottom() < viewHeight)
-        return;
-    int unitX = 0;
-    int unitY = 0;
-    column->GetScrollPixelsPerUnit(&unitX, &unitY);
-    if (unitY <= 0)
-        return;
-    const int top = column->CalcUnscrolledPosition(rect.GetPosition()).y -
-                    std::max(0, (viewHeight - rect.height) / 2);
-    column->Scroll(-1, std::max(0, top / unitY));
-}
-
-}  // namespace
-
-void MainFrame::OnProgram(wxCommandEvent&)
-{
-    CommitPendingEdit();
-    const ProgramProblem problem = LocateProgrammingProblem(GetProgram());
+    const ProgramProblem problem = LocateProgrammingProblem(program);
     if (problem.place != ProblemPlace::kNone) {
-        wxMessageDialog error(this, wxString::FromUTF8(problem.message),
+        wxMessageDialog error(parent, wxString::FromUTF8(problem.message),
                               "Tavlin - Programming error", wxICON_HAND);
         error.ShowModal();
-        if (wxWindow* control = ControlAtFault(m_triggers, problem)) {
-            ScrollIntoView(m_triggerColumn, control);
-            control->SetFocus();
-        }
-        return;
+        return problem;
     }
     std::vector<uint8_t> image;
-    BuildDeviceImage(image);
-    ScreenProgrammerDialog dialog(this);
+    EncodeDeviceImage(program, image);
+    ScreenProgrammerDialog dialog(parent);
     dialog.SetImage(image);
     dialog.ShowModal();
+    return problem;
 }

@@ -1,10 +1,10 @@
-// View > Week Overview: the program as the window shows it, drawn as a week.
-#include "app/main_frame.h"
+// View > Week Overview.
+#include "week/week_overview_command.h"
+
 #include "week/week_overview_dialog.h"
 
-void MainFrame::OnWeekOverview(wxCommandEvent&)
+void ShowWeekOverview(wxWindow* parent, const Program& program)
 {
-    CommitPendingEdit();
-    WeekOverviewDialog dialog(this, ComputeWeekOverview(GetProgram()));
+    WeekOverviewDialog dialog(parent, ComputeWeekOverview(program));
     dialog.ShowModal();
 }

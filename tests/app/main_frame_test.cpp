@@ -103,7 +103,7 @@ TEST_F(MainFrameTest, StartsEmptyAndUnmodified)
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     EXPECT_FALSE(frame->m_modified);
     EXPECT_TRUE(frame->m_triggers.empty());
-    EXPECT_TRUE(frame->m_fileName.empty());
+    EXPECT_TRUE(frame->m_files->GetFileName().empty());
     EXPECT_EQ(frame->m_memoryGauge->GetRange(), 128);
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 0);
     EXPECT_EQ(frame->m_memoryLabel->GetLabel(), "Memory Usage");

@@ -143,7 +143,7 @@ TEST_F(PendingEditTest, SaveAndSaveAsWriteTheTypedValue)
 {
     for (const Edit& edit : kEdits) {
         TypeWithoutLeaving(edit);
-        frame->m_fileName = Path(edit);
+        frame->m_files->SetFileName(Path(edit));
         frame->SelectMenu("&File", "&Save");
         EXPECT_EQ(ReadBytes(Path(edit)), FormatProgramFile(edit.expected)) << edit.name;
         EXPECT_FALSE(frame->m_modified) << edit.name;
@@ -263,7 +263,7 @@ TEST_F(PendingEditTest, EveryWayOfClosingAsksToSaveTheTypedValue)
 TEST_F(PendingEditTest, AnInvalidTypedValueIsRefusedAsAtAFocusLossAndTheCommandGoesOn)
 {
     TypeWithoutLeaving({"time", kEdits[0].text, "later", kSample});
-    frame->m_fileName = ScratchPath("week.tvl");
+    frame->m_files->SetFileName(ScratchPath("week.tvl"));
     wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
                   ExpectMessage("Invalid time", "Tavlin - Invalid time", wxICON_ERROR));
     EXPECT_EQ(ReadBytes(ScratchPath("week.tvl")), FormatProgramFile(kSample));
@@ -303,7 +303,7 @@ TEST_F(PendingEditTest, TheRefusalBoxTakingTheFocusShowsOnce)
     for (size_t i = 0; i < 2; ++i) {
         TypeWithoutLeaving(invalid[i]);
         wxTextCtrl* text = invalid[i].text(*frame);
-        frame->m_fileName = ScratchPath("week.tvl");
+        frame->m_files->SetFileName(ScratchPath("week.tvl"));
         wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
                       ExpectDialog<wxMessageDialog>([&](wxMessageDialog& box) {
                           EXPECT_EQ(box.GetMessage(), messages[i]);

@@ -24,6 +24,7 @@
 #include "app/main_frame.h"
 #include "editor/interval.h"
 #include "editor/trigger_rtc.h"
+#include "file/program_file_reader.h"
 #include "file/program_file_writer.h"
 
 namespace {
@@ -158,7 +159,9 @@ void BenchmarkOpening(int triggers, int intervals)
         open.Add(Time([&] {
             read.Add(Time([&] {
                 frame->ClearTriggers();
-                frame->ReadProgramFile(path);
+                Program fromFile;
+                ReadProgramFileAt(path, fromFile);
+                frame->SetProgram(fromFile);
             }));
             sort.Add(Time([&] { frame->SortTriggers(); }));
             draw.Add(Time([&] { Settle(); }));

@@ -93,7 +93,7 @@ TEST_F(FileCommandsTest, FirstSaveAsksForANameLaterSavesDoNot)
     EXPECT_EQ(questions[0].message, kSaveMessage);
     EXPECT_EQ(questions[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
-    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->m_files->GetFileName(), path);
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
 
     // Unmodified, and then empty: both are written, without a question.
@@ -116,11 +116,11 @@ TEST_F(FileCommandsTest, SaveAsAlwaysAsksAndCancelChangesNothing)
 
     frame->SelectMenu("&File", "Save &As");
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
-    EXPECT_EQ(frame->m_fileName, ScratchPath("first.tvl"));
+    EXPECT_EQ(frame->m_files->GetFileName(), ScratchPath("first.tvl"));
 
     // A name without extension is used as it is.
     frame->SelectMenu("&File", "Save &As");
-    EXPECT_EQ(frame->m_fileName, ScratchPath("second"));
+    EXPECT_EQ(frame->m_files->GetFileName(), ScratchPath("second"));
     EXPECT_EQ(ReadBytes(ScratchPath("first.tvl")), FormatProgramFile({kSample[0]}));
     EXPECT_EQ(ReadBytes(ScratchPath("second")), FormatProgramFile(kSample));
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
@@ -138,7 +138,7 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheChosenName)
                   ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
                                 "Tavlin - Save error", wxICON_ERROR));
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
-    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->m_files->GetFileName(), path);
 
     // The next Save tries the same name again, without asking.
     wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
@@ -153,7 +153,7 @@ TEST_F(FileCommandsTest, FailedSaveLeavesThePreviousFileIntact)
     const std::string previous = FormatProgramFile({kSample[0]});
     WriteBytes(path, previous);
     frame->Compose(kSample);
-    frame->m_fileName = path;
+    frame->m_files->SetFileName(path);
     {
         FileSizeLimit limit(previous.size() + 10);
         wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
@@ -188,7 +188,7 @@ TEST_F(FileCommandsTest, OpenShowsTheFileSortedWithItsImageLength)
     EXPECT_EQ(questions[0].message, kOpenMessage);
     EXPECT_EQ(questions[0].style, wxFD_OPEN);
     EXPECT_EQ(frame->GetProgram(), kSample);
-    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->m_files->GetFileName(), path);
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 7 + 4 * 3 + 2 * 3);
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
 }
@@ -218,7 +218,7 @@ TEST_F(FileCommandsTest, UnreadableFilesLeaveAnEmptyProgram)
                       ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
                                     "Tavlin - Open error", wxICON_HAND));
         EXPECT_TRUE(frame->m_triggers.empty()) << name;
-        EXPECT_TRUE(frame->m_fileName.empty()) << name;
+        EXPECT_TRUE(frame->m_files->GetFileName().empty()) << name;
         EXPECT_EQ(frame->m_memoryGauge->GetValue(), 0) << name;
     }
 }
@@ -251,7 +251,7 @@ TEST_F(FileCommandsTest, ANamedFileThatCannotBeReadLeavesAnEmptyProgram)
                                 "Tavlin - Open error", wxICON_HAND));
     EXPECT_FALSE(opened);
     EXPECT_TRUE(frame->m_triggers.empty());
-    EXPECT_TRUE(frame->m_fileName.empty());
+    EXPECT_TRUE(frame->m_files->GetFileName().empty());
 }
 
 TEST_F(FileCommandsTest, OpenOverUnsavedWorkGivesItUpOnlyForAChosenFile)
@@ -322,7 +322,7 @@ TEST_F(FileCommandsTest, OpenOverAModifiedEmptyProgramAsksNothingAndOpensItUnmod
 TEST_F(FileCommandsTest, ClosingAModifiedProgramAsksToSave)
 {
     frame->Compose(kSample);
-    frame->m_fileName = ScratchPath("current.tvl");
+    frame->m_files->SetFileName(ScratchPath("current.tvl"));
 
     wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
                                                     "Tavlin - Save program?", 0, wxID_CANCEL));
@@ -425,7 +425,7 @@ TEST_F(FileCommandsTest, AReadOnlyFileIsNeverReplaced)
     WriteBytes(path, previous);
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     frame->Compose(kSample);
-    frame->m_fileName = path;
+    frame->m_files->SetFileName(path);
 
     wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
                   ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
@@ -516,6 +516,6 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNotAProgramFileWithoutReadingIt)
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         std::cout << "Open refused " << path << " in " << took.count() << " ms\n";
         EXPECT_TRUE(frame->m_triggers.empty()) << path;
-        EXPECT_TRUE(frame->m_fileName.empty()) << path;
+        EXPECT_TRUE(frame->m_files->GetFileName().empty()) << path;
     }
 }

@@ -122,7 +122,7 @@ TEST_F(RecentFilesTest, TheListIsKeptAcrossARestart)
 
     ChooseRecent(2);
     EXPECT_EQ(frame->GetProgram(), ProgramAt(1));
-    EXPECT_EQ(frame->m_fileName, ScratchPath("monday.tvl"));
+    EXPECT_EQ(frame->m_files->GetFileName(), ScratchPath("monday.tvl"));
 }
 
 TEST_F(RecentFilesTest, ChoosingOneIsOpenWithThatFileAfterTheSaveQuestion)
@@ -177,10 +177,10 @@ TEST_F(RecentFilesTest, APathWithADollarSignIsOpenedAsItIsAfterARestart)
     EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 week.tvl", "&2 $USER-week.tvl"}));
 
     ChooseRecent(2);
-    EXPECT_EQ(frame->m_fileName, dollarUser);
+    EXPECT_EQ(frame->m_files->GetFileName(), dollarUser);
     EXPECT_EQ(frame->GetProgram(), ProgramAt(1));
     ChooseRecent(2);
-    EXPECT_EQ(frame->m_fileName, dollarHome);
+    EXPECT_EQ(frame->m_files->GetFileName(), dollarHome);
     EXPECT_EQ(frame->GetProgram(), ProgramAt(2));
     if (previousUser)
         setenv("USER", user.c_str(), 1);

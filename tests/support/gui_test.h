@@ -15,6 +15,7 @@
 #include <wx/testing.h>
 
 #include "app/main_frame.h"
+#include "file/file_commands.h"
 #include "file/path_prompt.h"
 
 class wxButton;
@@ -30,7 +31,7 @@ public:
     using MainFrame::m_editMenu;
     using MainFrame::m_exitButton;
     using MainFrame::m_fileMenu;
-    using MainFrame::m_fileName;
+    using MainFrame::m_files;
     using MainFrame::m_helpMenu;
     using MainFrame::m_insertMenu;
     using MainFrame::m_memoryGauge;

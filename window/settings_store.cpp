@@ -3,7 +3,7 @@
 // The store is a convenience: whatever goes wrong with it (no settings
 // folder yet, a file with lines it cannot read) is never shown to the user,
 // who at worst sees the window at its default size.
-#include "app/settings_store.h"
+#include "window/settings_store.h"
 
 #include <wx/config.h>
 #include <wx/debug.h>

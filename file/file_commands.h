@@ -1,0 +1,47 @@
+// File > Open, Open Recent, Save and Save As, and the save question before a
+// program is given up, over the window that shows the program.
+#pragma once
+
+#include <wx/string.h>
+
+#include "file/recent_files.h"
+
+class ProgramWindow;
+class wxMenuItem;
+
+class FileCommands {
+public:
+    // `recentItem` is File > Open Recent, whose submenu lists the recent
+    // files under the ids of RecentFiles.
+    FileCommands(ProgramWindow& window, wxMenuItem* recentItem);
+
+    // The file the program was last opened from or saved to; empty at
+    // start and after a file that could not be opened.
+    const wxString& GetFileName() const { return m_fileName; }
+    void SetFileName(const wxString& path) { m_fileName = path; }
+
+    void Open();
+    // The recent file listed under this menu id.
+    void OpenRecent(int id);
+    void Save();
+    void SaveAs();
+
+    // kGoAhead: saved, or the user chose not to save; what was asked for may
+    // go on. kCancelled: the user cancelled the question or the file dialog.
+    // kFailed: the write failed and the user has been told.
+    enum class SaveResult { kGoAhead, kCancelled, kFailed };
+    // `prompt` asks "save this program?" first; `askName` asks for a path
+    // even when the program has one.
+    SaveResult SaveProgram(bool prompt, bool askName);
+    // Replaces the program with the file's, as File > Open does once a file
+    // is chosen; an unreadable file is reported and leaves an empty program.
+    bool OpenFile(const wxString& path);
+
+private:
+    // Open, with the save question first; an empty path asks for one.
+    void OpenProgram(const wxString& chosenPath);
+
+    ProgramWindow& m_window;
+    wxString m_fileName;
+    RecentFiles m_recentFiles;
+};
