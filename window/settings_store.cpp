@@ -9,7 +9,7 @@
 #include <wx/debug.h>
 #include <wx/log.h>
 
-#include "app/settings_store_platform.h"
+#include "window/settings_store_platform.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The configuration store elsewhere than Windows: a file of the user's own.
-#include "app/settings_store_platform.h"
+#include "window/settings_store_platform.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>

@@ -2,7 +2,7 @@
 // HKEY_CURRENT_USER\Software\Tavlin Controls. A value missing there is looked
 // up under the same key of HKEY_LOCAL_MACHINE, where an administrator may
 // set defaults for every user.
-#include "app/settings_store_platform.h"
+#include "window/settings_store_platform.h"
 
 long SettingsStoreStyle()
 {
