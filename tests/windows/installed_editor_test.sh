@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# The Windows editor as a user meets it, under Wine: installed silently by
+# its installer into a Wine prefix of the test's own, started with a program
+# whose file name is not ASCII, saved, closed, and opened again through the
+# .tvl association; the registry is read back with `reg query`. Each check
+# prints PASS or FAIL; the exit code is the number of failures.
+#
+#   installed_editor_test.sh INSTALLER WINDOW_TEXTS FIXTURES PREFIX_FOLDER
+#
+# FIXTURES is the file reader's fixture folder: lf_line_ends.tvl reads to the
+# program that the Linux build writes as three_triggers.tvl (both checked by
+# the Linux unit tests), so a Save from the Windows editor must give
+# three_triggers.tvl byte for byte. Needs DISPLAY (a window manager on it:
+# keys go to the focused window).
+set -uo pipefail
+
+if [[ $# -ne 4 || -z "${DISPLAY:-}" ]]; then
+    echo "usage: DISPLAY=... $0 INSTALLER WINDOW_TEXTS FIXTURES PREFIX_FOLDER" >&2
+    exit 2
+fi
+installer=$(realpath "$1")
+window_texts=$(realpath "$2")
+fixtures=$(realpath "$3")
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEPREFIX=$4 WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml=" WINEDEBUG=-all
+title="Tavlin - Programmer Timer v2"
+settings_key='HKCU\Software\Tavlin Controls\Programmable Timer'
+
+passed=0
+failed=0
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1: $2"; failed=$((failed + 1)); }
+
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+editor_pid=
+cleanup() {
+    [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null
+    "$wineserver" -k 2>/dev/null
+}
+trap cleanup EXIT
+if ! "$wine" wineboot --init >"$WINEPREFIX.log" 2>&1 || ! "$wineserver" -w; then
+    cat "$WINEPREFIX.log" >&2
+    echo "FAIL: a fresh Wine prefix" >&2
+    exit 1
+fi
+
+# windows_path UNIX_PATH: the path as Windows programs in the prefix name it.
+windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+# texts [--wait-for TEXT]: what the editor's windows show.
+texts() { "$wine" "$window_texts" "$@" "$title" 2>&1 | tr -d '\r'; }
+# editor_window: the X window of the editor's main window, once it is shown.
+editor_window() {
+    local id tries
+    for tries in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "^\\*?$title\$" 2>/dev/null | head -n 1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+# press KEYS: the keys typed into the editor's main window.
+press() {
+    local id
+    id=$(editor_window) || return 1
+    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+    xdotool key --clearmodifiers "$@"
+}
+# wait_for_exit PID SECONDS: whether the process ended within SECONDS.
+wait_for_exit() {
+    local tries
+    for tries in $(seq 1 $(($2 * 5))); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# --- The silent install -----------------------------------------------------
+if "$wine" "$(windows_path "$installer")" /S >"$WINEPREFIX.install.log" 2>&1 && "$wineserver" -w; then
+    pass "the installer ends with exit code 0 when silent"
+else
+    fail "silent install" "exit code $?; $(cat "$WINEPREFIX.install.log")"
+fi
+exe=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Tavlin Programmer Timer/tavlin.exe' | head -n 1)
+shortcut=$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs/Tavlin Programmer Timer.lnk' | head -n 1)
+if [[ -n $exe && -n $shortcut ]]; then
+    pass "tavlin.exe under the user's own programs folder, and a Start-menu shortcut"
+else
+    fail "installed files" "tavlin.exe: '${exe}', shortcut: '${shortcut}'"
+    echo "$passed passed, $failed failed"
+    exit "$failed"
+fi
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TavlinProgrammerTimer'
+if "$wine" reg query "$uninstall_key" /v DisplayName 2>/dev/null | tr -d '\r' |
+        grep -q "DisplayName *REG_SZ *Tavlin Programmer Timer$"; then
+    pass "registered for Apps & features under HKEY_CURRENT_USER"
+else
+    fail "uninstall entry" "$("$wine" reg query "$uninstall_key" 2>&1 | tr -d '\r')"
+fi
+
+# --- A program whose name is not ASCII, from the command line ------------
+documents="$WINEPREFIX/drive_c/users/Public/Documents/Programmer für Ø"
+mkdir -p "$documents"
+program="$documents/Wochenprogramm Ærø.tvl"
+cp "$fixtures/lf_line_ends.tvl" "$program"
+program_windows=$(windows_path "$program")
+"$wine" "$(windows_path "$exe")" "$program_windows" >"$WINEPREFIX.editor.log" 2>&1 &
+editor_pid=$!
+# The middle trigger: 18:30:00 on Monday to Friday, on for an hour.
+shown=$(texts --wait-for "18:30:00")
+if [[ $? -eq 0 ]] && grep -q "^control .* 01:00:00" <<<"$shown"; then
+    pass "the editor started with a non-ASCII file name shows its triggers"
+else
+    fail "non-ASCII command line" "the editor shows:"$'\n'"$shown"
+fi
+
+# --- Save writes what the Linux build writes --------------------------------
+press ctrl+s
+saved=
+for tries in $(seq 1 100); do
+    cmp -s "$program" "$fixtures/three_triggers.tvl" && { saved=yes; break; }
+    sleep 0.2
+done
+if [[ -n $saved ]]; then
+    pass "File > Save writes the program byte for byte as the Linux build does"
+else
+    fail "Save" "the file holds:"$'\n'"$(od -c "$program" | head -n 20)"
+fi
+leftovers=$(find "$documents" -mindepth 1 ! -name "$(basename "$program")")
+[[ -z $leftovers ]] && pass "Save leaves no temporary file beside the program" ||
+    fail "Save's temporary files" "$leftovers"
+
+# --- Exit keeps the window's geometry in the registry -------------------
+id=$(editor_window)
+xdotool windowsize --sync "$id" 720 590 2>/dev/null
+xdotool windowmove --sync "$id" 140 90 2>/dev/null
+sleep 1
+geometry=$(texts | awk '/^window / { print $4 - $2, $5 - $3, $2, $3; exit }')
+press ctrl+q
+if wait_for_exit "$editor_pid" 20; then
+    pass "File > Exit closes the editor"
+else
+    fail "Exit" "the editor still runs 20 s after Ctrl+Q"
+fi
+editor_pid=
+stored=$("$wine" reg query "$settings_key" 2>&1 | tr -d '\r')
+# registry_number NAME: a REG_DWORD of the settings key, in decimal.
+registry_number() {
+    local hex
+    hex=$(awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3 }' <<<"$stored")
+    [[ -n $hex ]] && printf '%d' "$hex"
+}
+stored_geometry="$(registry_number Width) $(registry_number Height) $(registry_number PosX) $(registry_number PosY)"
+if [[ -n $geometry && "$stored_geometry" == "$geometry" ]]; then
+    pass "Exit stores the window's size and place under $settings_key"
+else
+    fail "geometry in the registry" "the window was $geometry (width height x y); the key holds:"$'\n'"$stored"
+fi
+
+# --- The .tvl association -----------------------------------------------
+"$wine" start /wait "$program_windows" >"$WINEPREFIX.start.log" 2>&1 &
+start_pid=$!
+shown=$(texts --wait-for "18:30:00")
+if [[ $? -eq 0 ]]; then
+    pass "opening the .tvl file through its association shows it in the editor"
+    reopened=$(awk '/^window / { print $4 - $2, $5 - $3; exit }' <<<"$shown")
+    [[ "$reopened" == "${geometry% * *}" ]] && pass "the editor opens at the size it was closed at" ||
+        fail "restored size" "closed at ${geometry% * *}, opened at $reopened"
+    editor_pid=$start_pid
+    press ctrl+q
+    wait_for_exit "$start_pid" 20 || fail "Exit after start" "the editor still runs 20 s after Ctrl+Q"
+    editor_pid=
+else
+    fail "association" "no editor window showed the program:"$'\n'"$shown"$'\n'"$(cat "$WINEPREFIX.start.log")"
+fi
+
+# --- The silent uninstall -----------------------------------------------
+uninstaller="$(dirname "$exe")/uninstall.exe"
+"$wine" "$(windows_path "$uninstaller")" /S >/dev/null 2>&1
+# The uninstaller copies itself away and returns at once; its copy ends
+# with the prefix's server.
+"$wineserver" -w
+if [[ ! -e $exe && -z $("$wine" reg query 'HKCU\Software\Classes\.tvl' 2>/dev/null | tr -d '\r' | grep REG_SZ) ]]; then
+    pass "the silent uninstall removes the program and the association, keeps the settings"
+else
+    fail "uninstall" "tavlin.exe left: $([[ -e $exe ]] && echo yes || echo no); .tvl: $("$wine" reg query 'HKCU\Software\Classes\.tvl' 2>&1 | tr -d '\r')"
+fi
+"$wine" reg query "$settings_key" /v Width >/dev/null 2>&1 ||
+    fail "settings after uninstall" "the uninstaller removed $settings_key"
+[[ -e $program ]] || fail "programs after uninstall" "the user's program is gone"
+
+echo "$passed passed, $failed failed"
+exit "$failed"

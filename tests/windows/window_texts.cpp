@@ -1,0 +1,179 @@
+// What another program's windows show, read from outside it as a screen
+// reader would: the tests under Wine start the editor as a user does and ask
+// this program what its windows say and where its controls are.
+//
+//   window_texts TITLE                    prints the windows titled TITLE
+//   window_texts --wait-for TEXT TITLE    the same, once a control of theirs
+//                                         shows TEXT (30 s at most)
+//
+// TITLE matches a window whose title contains it. Lines printed, in UTF-8,
+// screen coordinates as left top right bottom:
+//   window L T R B TITLE
+//   control CLASS L T R B TEXT
+// Exits 0 when a window matched (and TEXT was shown), 1 when not.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+
+namespace {
+
+struct Control {
+    std::wstring className;
+    RECT rect{};
+    std::wstring text;
+};
+
+struct Window {
+    std::wstring title;
+    RECT rect{};
+    std::vector<Control> controls;
+};
+
+std::string Utf8(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
+                        nullptr, nullptr);
+    // One line per control.
+    for (char& c : result) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return result;
+}
+
+std::wstring Wide(const char* text)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring result(static_cast<size_t>(size > 0 ? size - 1 : 0), L'\0');
+    if (size > 1)
+        MultiByteToWideChar(CP_UTF8, 0, text, -1, result.data(), size);
+    return result;
+}
+
+// A control of another process answers WM_GETTEXT itself; GetWindowText
+// would give only a top-level window's caption.
+std::wstring TextOf(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return L"?";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 2000, &copied))
+        return L"?";
+    text.resize(copied);
+    return text;
+}
+
+BOOL CALLBACK CollectControl(HWND child, LPARAM into)
+{
+    if (!IsWindowVisible(child))
+        return TRUE;
+    Control control;
+    wchar_t className[256] = {};
+    GetClassNameW(child, className, 256);
+    control.className = className;
+    GetWindowRect(child, &control.rect);
+    control.text = TextOf(child);
+    reinterpret_cast<std::vector<Control>*>(into)->push_back(control);
+    return TRUE;
+}
+
+struct Search {
+    std::wstring title;
+    std::vector<Window> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM into)
+{
+    auto& search = *reinterpret_cast<Search*>(into);
+    if (!IsWindowVisible(window))
+        return TRUE;
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    if (std::wstring(title).find(search.title) == std::wstring::npos)
+        return TRUE;
+    Window found;
+    found.title = title;
+    GetWindowRect(window, &found.rect);
+    EnumChildWindows(window, CollectControl, reinterpret_cast<LPARAM>(&found.controls));
+    search.found.push_back(found);
+    return TRUE;
+}
+
+std::vector<Window> WindowsTitled(const std::wstring& title)
+{
+    Search search{title, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool Shows(const std::vector<Window>& windows, const std::wstring& text)
+{
+    for (const Window& window : windows) {
+        for (const Control& control : window.controls) {
+            if (control.text.find(text) != std::wstring::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
+void Print(const std::vector<Window>& windows)
+{
+    for (const Window& window : windows) {
+        std::printf("window %ld %ld %ld %ld %s\n", window.rect.left, window.rect.top,
+                    window.rect.right, window.rect.bottom, Utf8(window.title).c_str());
+        for (const Control& control : window.controls) {
+            std::printf("control %s %ld %ld %ld %ld %s\n", Utf8(control.className).c_str(),
+                        control.rect.left, control.rect.top, control.rect.right,
+                        control.rect.bottom, Utf8(control.text).c_str());
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::wstring waitFor;
+    int first = 1;
+    if (argc == 4 && std::string(argv[1]) == "--wait-for") {
+        waitFor = Wide(argv[2]);
+        first = 3;
+    }
+    if (argc != first + 1) {
+        std::fprintf(stderr, "usage: window_texts [--wait-for TEXT] TITLE\n");
+        return 2;
+    }
+    const std::wstring title = Wide(argv[first]);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::vector<Window> windows = WindowsTitled(title);
+    while ((windows.empty() || (!waitFor.empty() && !Shows(windows, waitFor))) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        windows = WindowsTitled(title);
+    }
+    Print(windows);
+    std::fflush(stdout);
+    if (windows.empty()) {
+        std::fprintf(stderr, "No window titled \"%s\".\n", argv[first]);
+        return 1;
+    }
+    if (!waitFor.empty() && !Shows(windows, waitFor)) {
+        std::fprintf(stderr, "No control showed \"%s\" within 30 s.\n", argv[first - 1]);
+        return 1;
+    }
+    return 0;
+}
