@@ -6,9 +6,9 @@
 
 namespace {
 
-// Tells screen readers the control's description as its name; everything
-// else they ask is answered by the system's own accessibility for the
-// control.
+// Tells screen readers the control's description as its name, and what is
+// wrong with its value as its description; everything else they ask is
+// answered by the system's own accessibility for the control.
 class NamedAccessible : public wxAccessible {
 public:
     NamedAccessible(wxWindow* control, const wxString& name) : wxAccessible(control), m_name(name) {}
@@ -21,15 +21,56 @@ public:
         return wxACC_OK;
     }
 
+    wxAccStatus GetDescription(int childId, wxString* description) override
+    {
+        if (childId != wxACC_SELF || m_description.empty())
+            return wxACC_NOT_IMPLEMENTED;
+        *description = m_description;
+        return wxACC_OK;
+    }
+
+    void SetDescription(const wxString& description) { m_description = description; }
+
 private:
     wxString m_name;
+    wxString m_description;
 };
 
+wxString MarkedToolTip(const wxString& text, const wxString& problem)
+{
+    if (problem.empty() || text.empty())
+        return problem + text;
+    return problem + "\n" + text;
+}
+
 }  // namespace
+
+// Windows names no colour for errors; this red reads on the light
+// backgrounds of its controls, as on Linux where a theme names none.
+wxColour ErrorColour(wxWindow*)
+{
+    return wxColour(0xCC, 0x00, 0x00);
+}
 
 void DescribeControl(wxWindow* control, const wxString& text)
 {
     control->SetToolTip(text);
     // The window owns its accessible object and deletes the one it had.
     control->SetAccessible(new NamedAccessible(control, text));
+}
+
+void ShowProblem(wxWindow* control, const wxString& text, const wxString& problem)
+{
+    const wxString toolTip = MarkedToolTip(text, problem);
+    if (control->GetToolTipText() == toolTip)
+        return;
+    control->SetToolTip(toolTip);
+    control->SetForegroundColour(problem.empty() ? wxNullColour : ErrorColour(control));
+    control->Refresh();
+    auto* accessible = dynamic_cast<NamedAccessible*>(control->GetAccessible());
+    if (accessible == nullptr) {
+        accessible = new NamedAccessible(control, text);
+        control->SetAccessible(accessible);
+    }
+    accessible->SetDescription(problem.empty() ? text : problem);
 }

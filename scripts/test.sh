@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the fuzz targets for a bounded time, the
-# threaded GUI tests under ThreadSanitizer, the AddressSanitizer build, and
-# last the normal build, whose ctest summary closes the output. Exits
-# non-zero when anything fails.
+# threaded GUI tests under ThreadSanitizer, the AddressSanitizer build, the
+# normal build, and last the Windows build with its tests under Wine (its
+# libraries are built once into a cache outside the clone). Exits non-zero
+# when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,6 +59,8 @@ check_some tsan tavlin_gui_tests '^ScreenProgrammer' -DCMAKE_BUILD_TYPE=Debug -D
 # The exhaustive round trip of time values runs once, in the normal build.
 ctest_args="-LE exhaustive" check asan -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=address -DCMAKE_CXX_FLAGS=-O1
 check normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "=== Building and testing windows"
+scripts/windows-test.sh || failed+=(windows)
 
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "FAILED: ${failed[*]}"

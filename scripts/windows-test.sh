@@ -1,15 +1,45 @@
 #!/usr/bin/env bash
-# Builds for Windows (scripts/windows.sh) and runs the unit tests under Wine,
-# in a Wine prefix of its own on a virtual display of its own. Exits with the
-# test program's exit code.
-set -euo pipefail
+# Builds for Windows (scripts/windows.sh) and tests the result under Wine,
+# each part in a Wine prefix of its own on a virtual display of its own:
+# the program's imports, the unit tests, and the installed editor as a user
+# meets it. Exits non-zero when anything fails.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/windows.sh
-start=$SECONDS
-status=0
-tests/support/on_own_display.sh --no-window-manager -- \
-    tests/support/wine_run.sh "$PWD/build/windows/wine-prefix" build/windows/tests/tavlin_unit_tests.exe ||
-    status=$?
-echo "Unit tests under Wine: exit code $status, $((SECONDS - start)) s with a fresh Wine prefix"
-exit "$status"
+scripts/windows.sh || exit 1
+build=$PWD/build/windows
+
+# The Linux editor, whose saved files the Windows editor's must equal: the
+# normal build's, which `make test` has just built.
+linux=$PWD/build/normal
+if [[ ! -f $linux/CMakeCache.txt ]]; then
+    scripts/install-deps.sh test || exit 1
+    cmake -S . -B "$linux" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_WERROR=ON \
+        >build/normal.log 2>&1 || { cat build/normal.log; exit 1; }
+fi
+cmake --build "$linux" -j "$(nproc)" --target tavlin >>build/normal.log 2>&1 || { cat build/normal.log; exit 1; }
+failed=()
+
+# step NAME COMMAND...: runs one part, timed, and notes a failure.
+step() {
+    local name=$1 start=$SECONDS status=0
+    shift
+    echo "=== Windows: $name"
+    "$@" || status=$?
+    echo "=== Windows: $name: exit code $status, $((SECONDS - start)) s"
+    [[ $status -eq 0 ]] || failed+=("$name")
+}
+
+step "tavlin.exe needs only Windows' own DLLs" tests/windows/system_dlls_only.sh "$build/app/tavlin.exe"
+step "unit tests under Wine" tests/support/on_own_display.sh --no-window-manager -- \
+    tests/support/wine_run.sh "$build/wine-prefix" "$build/tests/tavlin_unit_tests.exe"
+# Keys go to the focused window: under a window manager, as on a desktop.
+step "the installed editor under Wine" tests/support/on_own_display.sh --screen 1280x1024 -- \
+    tests/windows/installed_editor_test.sh "$(ls "$build"/tavlin-*-windows-x64-setup.exe)" \
+    "$build/tests/windows/window_texts.exe" "$linux/app/tavlin" "$PWD/tests/file/fixtures" \
+    "$build/wine-prefix-installed"
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+    echo "FAILED under Wine: ${failed[*]}"
+    exit 1
+fi

@@ -5,27 +5,31 @@
 # .tvl association; the registry is read back with `reg query`. Each check
 # prints PASS or FAIL; the exit code is the number of failures.
 #
-#   installed_editor_test.sh INSTALLER WINDOW_TEXTS FIXTURES PREFIX_FOLDER
+#   installed_editor_test.sh INSTALLER WINDOW_TEXTS LINUX_TAVLIN FIXTURES PREFIX_FOLDER
 #
-# FIXTURES is the file reader's fixture folder: lf_line_ends.tvl reads to the
-# program that the Linux build writes as three_triggers.tvl (both checked by
-# the Linux unit tests), so a Save from the Windows editor must give
-# three_triggers.tvl byte for byte. Needs DISPLAY (a window manager on it:
-# keys go to the focused window).
+# The program opened is FIXTURES/lf_line_ends.tvl, a file that Save does not
+# give back as it was (its line ends, and a days mask with the bit that
+# the editor never sets): File > Save in the Windows editor must write what
+# File > Save in the Linux editor (LINUX_TAVLIN) writes for it, byte for
+# byte. Needs DISPLAY (a window manager on it: keys go to the focused
+# window).
 set -uo pipefail
 
-if [[ $# -ne 4 || -z "${DISPLAY:-}" ]]; then
-    echo "usage: DISPLAY=... $0 INSTALLER WINDOW_TEXTS FIXTURES PREFIX_FOLDER" >&2
+if [[ $# -ne 5 || -z "${DISPLAY:-}" ]]; then
+    echo "usage: DISPLAY=... $0 INSTALLER WINDOW_TEXTS LINUX_TAVLIN FIXTURES PREFIX_FOLDER" >&2
     exit 2
 fi
 installer=$(realpath "$1")
 window_texts=$(realpath "$2")
-fixtures=$(realpath "$3")
+linux_tavlin=$(realpath "$3")
+input=$(realpath "$4")/lf_line_ends.tvl
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX=$4 WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml=" WINEDEBUG=-all
+export WINEPREFIX=$5 WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml=" WINEDEBUG=-all
 title="Tavlin - Programmer Timer v2"
+# The Linux editor as the GUI tests start it.
+export GSETTINGS_BACKEND=${GSETTINGS_BACKEND:-memory} NO_AT_BRIDGE=${NO_AT_BRIDGE:-1}
 settings_key='HKCU\Software\Tavlin Controls\Programmable Timer'
 
 passed=0
@@ -35,10 +39,12 @@ fail() { echo "FAIL: $1: $2"; failed=$((failed + 1)); }
 
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
+scratch=$(mktemp -d)
 editor_pid=
 cleanup() {
     [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null
     "$wineserver" -k 2>/dev/null
+    rm -rf "$scratch"
 }
 trap cleanup EXIT
 if ! "$wine" wineboot --init >"$WINEPREFIX.log" 2>&1 || ! "$wineserver" -w; then
@@ -51,11 +57,12 @@ fi
 windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # texts [--wait-for TEXT]: what the editor's windows show.
 texts() { "$wine" "$window_texts" "$@" "$title" 2>&1 | tr -d '\r'; }
-# editor_window: the X window of the editor's main window, once it is shown.
+# editor_window [XDOTOOL_SEARCH_OPTIONS...]: the X window of the editor's
+# main window, once it is shown.
 editor_window() {
     local id tries
     for tries in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "^\\*?$title\$" 2>/dev/null | head -n 1)
+        id=$(xdotool search --onlyvisible "$@" --name "^\\*?$title\$" 2>/dev/null | head -n 1)
         [[ -n $id ]] && { echo "$id"; return 0; }
         sleep 0.2
     done
@@ -65,6 +72,11 @@ editor_window() {
 press() {
     local id
     id=$(editor_window) || return 1
+    press_in "$id" "$@"
+}
+press_in() {
+    local id=$1
+    shift
     xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
     xdotool key --clearmodifiers "$@"
 }
@@ -77,6 +89,35 @@ wait_for_exit() {
     done
     return 1
 }
+
+# wait_for_change FILE: whether FILE came to differ from the opened program
+# within 20 s. Save renames a whole file into place, so a changed file is
+# a complete one.
+wait_for_change() {
+    local tries
+    for tries in $(seq 1 100); do
+        cmp -s "$1" "$input" || return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# --- What the Linux editor saves for the program ------------------------
+linux_copy="$scratch/linux/program.tvl"
+mkdir -p "$scratch/linux/config"
+cp "$input" "$linux_copy"
+HOME=$scratch/linux XDG_CONFIG_HOME=$scratch/linux/config "$linux_tavlin" "$linux_copy" \
+    >"$scratch/linux.log" 2>&1 &
+linux_pid=$!
+linux_window=$(editor_window --pid "$linux_pid")
+if [[ -n $linux_window ]] && press_in "$linux_window" ctrl+s && wait_for_change "$linux_copy"; then
+    press_in "$linux_window" ctrl+q
+    wait_for_exit "$linux_pid" 20 || kill "$linux_pid"
+else
+    kill "$linux_pid"
+    echo "FAIL: the Linux editor did not save the program: $(cat "$scratch/linux.log")"
+    exit 1
+fi
 
 # --- The silent install -----------------------------------------------------
 if "$wine" "$(windows_path "$installer")" /S >"$WINEPREFIX.install.log" 2>&1 && "$wineserver" -w; then
@@ -105,7 +146,7 @@ fi
 documents="$WINEPREFIX/drive_c/users/Public/Documents/Programmer für Ø"
 mkdir -p "$documents"
 program="$documents/Wochenprogramm Ærø.tvl"
-cp "$fixtures/lf_line_ends.tvl" "$program"
+cp "$input" "$program"
 program_windows=$(windows_path "$program")
 "$wine" "$(windows_path "$exe")" "$program_windows" >"$WINEPREFIX.editor.log" 2>&1 &
 editor_pid=$!
@@ -119,15 +160,10 @@ fi
 
 # --- Save writes what the Linux build writes --------------------------------
 press ctrl+s
-saved=
-for tries in $(seq 1 100); do
-    cmp -s "$program" "$fixtures/three_triggers.tvl" && { saved=yes; break; }
-    sleep 0.2
-done
-if [[ -n $saved ]]; then
-    pass "File > Save writes the program byte for byte as the Linux build does"
+if wait_for_change "$program" && cmp -s "$program" "$linux_copy"; then
+    pass "File > Save writes the program byte for byte as the Linux editor does"
 else
-    fail "Save" "the file holds:"$'\n'"$(od -c "$program" | head -n 20)"
+    fail "Save" "the Windows editor's file and the Linux editor's differ:"$'\n'"$(diff <(od -c "$program") <(od -c "$linux_copy"))"
 fi
 leftovers=$(find "$documents" -mindepth 1 ! -name "$(basename "$program")")
 [[ -z $leftovers ]] && pass "Save leaves no temporary file beside the program" ||
@@ -161,6 +197,16 @@ else
 fi
 
 # --- The .tvl association -----------------------------------------------
+# Windows reads HKEY_CLASSES_ROOT as the user's classes over the machine's;
+# Wine 8 reads the machine's only (after the install, `reg query HKCR\.tvl`
+# finds nothing, and `start` knows no program for the file). The test makes
+# Windows' merge for Wine, copying the user's classes to the machine's, so
+# that `start` follows what the installer registered, as Explorer does.
+"$wine" reg export 'HKCU\Software\Classes' "$scratch/user-classes.reg" /y >/dev/null 2>&1
+iconv -f UTF-16LE -t UTF-8 "$scratch/user-classes.reg" |
+    sed 's/^\[HKEY_CURRENT_USER\\Software\\Classes/[HKEY_LOCAL_MACHINE\\Software\\Classes/' |
+    iconv -f UTF-8 -t UTF-16LE >"$scratch/machine-classes.reg"
+"$wine" reg import "$scratch/machine-classes.reg" >/dev/null 2>&1
 "$wine" start /wait "$program_windows" >"$WINEPREFIX.start.log" 2>&1 &
 start_pid=$!
 shown=$(texts --wait-for "18:30:00")
