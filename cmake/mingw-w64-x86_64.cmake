@@ -22,3 +22,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Every program carries the C and C++ runtimes and the threads library in
 # itself: it needs only Windows' own DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# A release program goes out without its symbols: half the size to download.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
