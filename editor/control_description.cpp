@@ -1,16 +1,12 @@
-// Tooltips, accessible names and problem marks of the editor's controls.
+// Problem marks of the editor's controls, the same on every platform; what
+// differs is how the accessibility layer hears of them.
 #include "editor/control_description.h"
 
-#include <gtk/gtk.h>
 #include <wx/window.h>
 
-namespace {
+#include "editor/control_description_platform.h"
 
-AtkObject* AccessibleOf(wxWindow* control)
-{
-    auto* widget = static_cast<GtkWidget*>(control->GetHandle());
-    return widget ? gtk_widget_get_accessible(widget) : nullptr;
-}
+namespace {
 
 wxString MarkedToolTip(const wxString& text, const wxString& problem)
 {
@@ -21,26 +17,6 @@ wxString MarkedToolTip(const wxString& text, const wxString& problem)
 
 }  // namespace
 
-wxColour ErrorColour(wxWindow* control)
-{
-    GdkRGBA rgba;
-    auto* widget = static_cast<GtkWidget*>(control->GetHandle());
-    if (widget &&
-        gtk_style_context_lookup_color(gtk_widget_get_style_context(widget), "error_color", &rgba))
-        return wxColour(rgba);
-    // Adwaita's, for a theme that names none.
-    return wxColour(0xCC, 0x00, 0x00);
-}
-
-void DescribeControl(wxWindow* control, const wxString& text)
-{
-    control->SetToolTip(text);
-    // The toolkit is built without an accessibility layer of its own, so
-    // the name goes to the GTK widget's, which screen readers read.
-    if (AtkObject* accessible = AccessibleOf(control))
-        atk_object_set_name(accessible, text.utf8_str());
-}
-
 void ShowProblem(wxWindow* control, const wxString& text, const wxString& problem)
 {
     const wxString toolTip = MarkedToolTip(text, problem);
@@ -49,6 +25,5 @@ void ShowProblem(wxWindow* control, const wxString& text, const wxString& proble
     control->SetToolTip(toolTip);
     control->SetForegroundColour(problem.empty() ? wxNullColour : ErrorColour(control));
     control->Refresh();
-    if (AtkObject* accessible = AccessibleOf(control))
-        atk_object_set_description(accessible, (problem.empty() ? text : problem).utf8_str());
+    SetAccessibleDescription(control, problem.empty() ? text : problem);
 }

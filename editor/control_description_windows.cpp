@@ -1,5 +1,7 @@
-// Tooltips and accessible names of the editor's controls, on Windows.
+// Tooltips, accessible names and descriptions of the editor's controls,
+// through wxWidgets' own accessibility on Windows.
 #include "editor/control_description.h"
+#include "editor/control_description_platform.h"
 
 #include <wx/access.h>
 #include <wx/window.h>
@@ -15,7 +17,9 @@ public:
 
     wxAccStatus GetName(int childId, wxString* name) override
     {
-        if (childId != wxACC_SELF)
+        // A control only marked, never described, keeps the name the system
+        // gives it (a label's text).
+        if (childId != wxACC_SELF || m_name.empty())
             return wxACC_NOT_IMPLEMENTED;
         *name = m_name;
         return wxACC_OK;
@@ -36,13 +40,6 @@ private:
     wxString m_description;
 };
 
-wxString MarkedToolTip(const wxString& text, const wxString& problem)
-{
-    if (problem.empty() || text.empty())
-        return problem + text;
-    return problem + "\n" + text;
-}
-
 }  // namespace
 
 // Windows names no colour for errors; this red reads on the light
@@ -59,18 +56,12 @@ void DescribeControl(wxWindow* control, const wxString& text)
     control->SetAccessible(new NamedAccessible(control, text));
 }
 
-void ShowProblem(wxWindow* control, const wxString& text, const wxString& problem)
+void SetAccessibleDescription(wxWindow* control, const wxString& description)
 {
-    const wxString toolTip = MarkedToolTip(text, problem);
-    if (control->GetToolTipText() == toolTip)
-        return;
-    control->SetToolTip(toolTip);
-    control->SetForegroundColour(problem.empty() ? wxNullColour : ErrorColour(control));
-    control->Refresh();
     auto* accessible = dynamic_cast<NamedAccessible*>(control->GetAccessible());
     if (accessible == nullptr) {
-        accessible = new NamedAccessible(control, text);
+        accessible = new NamedAccessible(control, wxEmptyString);
         control->SetAccessible(accessible);
     }
-    accessible->SetDescription(problem.empty() ? text : problem);
+    accessible->SetDescription(description);
 }

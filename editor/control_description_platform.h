@@ -1,0 +1,12 @@
+// What each platform's accessibility layer is told of a control; one file
+// per platform implements it (control_description_gtk.cpp,
+// control_description_windows.cpp).
+#pragma once
+
+#include <wx/string.h>
+
+class wxWindow;
+
+// Gives screen readers `description` as the control's accessible
+// description, in place of the one they had.
+void SetAccessibleDescription(wxWindow* control, const wxString& description);
