@@ -35,7 +35,7 @@ public:
     // none other.)
     void Fit()
     {
-        if (BelowItsMinimum())
+        if (!m_mapped && BelowItsMinimum())
             return;
         const wxSize decorations = m_window->GetSize() - m_window->GetClientSize();
         wxSize needed = m_window->GetSizer()->GetMinSize() + decorations;
@@ -88,8 +88,10 @@ public:
     }
 
 private:
-    // Once fitted, a window smaller than its minimum is still being mapped:
-    // a size set now could be kept instead of the one it was given.
+    // A window smaller than its minimum before its mapping is done is
+    // passing through a size of GTK's own: a size set now could be kept
+    // instead of the one it was given. (Once mapped, a window below its
+    // minimum, one the toolkit does not enforce, is grown.)
     bool BelowItsMinimum() const
     {
         const wxSize size = m_window->GetSize();
