@@ -10,6 +10,7 @@
 
 #include "editor/control_description.h"
 #include "programmer/device_image.h"
+#include "window/window_fit.h"
 
 void MainFrame::BuildDeviceImage(std::vector<uint8_t>& buffer) const
 {
@@ -43,4 +44,5 @@ void MainFrame::ShowMemoryUsage(size_t imageLength)
         m_memoryOverLabel->SetForegroundColour(ErrorColour(m_memoryOverLabel));
     m_memoryOverLabel->Show(over);
     Layout();
+    FitAroundControls(this);
 }

@@ -13,6 +13,7 @@
 
 #include "editor/interval.h"
 #include "editor/trigger_rtc.h"
+#include "window/window_fit.h"
 
 namespace {
 
@@ -80,11 +81,13 @@ void MainFrame::KeepTriggersWhole()
     if (widest > 0)
         width = widest + 2 * kTriggerBorder +
                 wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_triggerColumn);
-    if (m_triggerColumn->GetMinSize().x == width)
-        return;
-    // The window grows to it when it next has nothing else to do.
-    m_triggerColumn->SetMinSize(wxSize(width, wxDefaultCoord));
-    Layout();
+    if (m_triggerColumn->GetMinSize().x != width) {
+        m_triggerColumn->SetMinSize(wxSize(width, wxDefaultCoord));
+        Layout();
+    }
+    // A panel added or removed can change what the column needs in either
+    // direction, not only its width.
+    FitAroundControls(this);
 }
 
 void MainFrame::ClearTriggers()

@@ -13,8 +13,9 @@ public:
     // Takes the trigger out of the column; the panel is destroyed later,
     // as its own delete button is still handling the click.
     virtual void RemoveTrigger(TriggerRTC* trigger) = 0;
-    // A panel's width may have changed: the column keeps room for the
-    // widest, so that none of them has to scroll sideways.
+    // A panel's size may have changed: the column keeps room for the
+    // widest, so that none of them has to scroll sideways, and the window
+    // room for the column.
     virtual void KeepTriggersWhole() = 0;
 
 protected:

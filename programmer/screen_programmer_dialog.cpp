@@ -2,6 +2,8 @@
 // screen updates applied on the GUI thread.
 #include "programmer/screen_programmer_dialog.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/font.h>
 #include <wx/gauge.h>
@@ -25,6 +27,18 @@ constexpr int kStartStopId = 0;
 // raises the worker. It does raise it where threads have priority levels.
 constexpr unsigned kWorkerPriority = 55;
 
+const char kReadyText[] = "Ready to program";
+
+// Every status the dialog and its worker show.
+std::vector<wxString> StatusTexts()
+{
+    std::vector<wxString> texts = {kReadyText, "Programming...", "Programming...Done",
+                                   "Programming...Failed", "Programming...Stopped"};
+    for (int step = kCountdownSteps; step > 0; --step)
+        texts.push_back(wxString::Format("Starting in...%d", step));
+    return texts;
+}
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(ScreenProgrammerDialog, wxDialog)
@@ -38,9 +52,19 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 {
     m_topSizer = new wxBoxSizer(wxVERTICAL);
 
-    m_status = new wxStaticText(this, wxID_ANY, "Ready to program", wxDefaultPosition,
-                                wxDefaultSize, wxALIGN_CENTRE);
+    // Sized once for the longest text it shows, as the time line below is,
+    // so that a new status never makes the dialog lay itself out or fit
+    // itself anew while a transmission runs.
+    m_status = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxALIGN_CENTRE | wxST_NO_AUTORESIZE);
     m_status->SetFont(wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    // Its height follows the text's, which takes the desktop's style only
+    // once the dialog is shown.
+    int statusWidth = 0;
+    for (const wxString& text : StatusTexts())
+        statusWidth = std::max(statusWidth, m_status->GetTextExtent(text).x);
+    m_status->SetMinSize(wxSize(statusWidth, wxDefaultCoord));
+    m_status->SetLabel(kReadyText);
     m_topSizer->Add(m_status, 0, wxEXPAND, 0);
 
     m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
@@ -151,11 +175,8 @@ void ScreenProgrammerDialog::StartWorker()
 
 void ScreenProgrammerDialog::ShowStatus(const wxString& text)
 {
-    if (m_status->GetLabel() == text)
-        return;
-    m_status->SetLabel(text);
-    // The label is centred by the sizer, which has to place it anew.
-    m_topSizer->Layout();
+    if (m_status->GetLabel() != text)
+        m_status->SetLabel(text);
 }
 
 void ScreenProgrammerDialog::ShowRunning(bool running)

@@ -58,7 +58,8 @@ check fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_FUZZ=ON
 check_some tsan tavlin_gui_tests '^ScreenProgrammer' -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=thread
 # The exhaustive round trip of time values runs once, in the normal build.
 ctest_args="-LE exhaustive" check asan -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=address -DCMAKE_CXX_FLAGS=-O1
-check normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# As `make check` builds it, so that the two share the tree.
+check normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_PCH=ON
 echo "=== Building and testing windows"
 scripts/windows-test.sh || failed+=(windows)
 

@@ -10,11 +10,13 @@ scripts/windows.sh || exit 1
 build=$PWD/build/windows
 
 # The Linux editor, whose saved files the Windows editor's must equal: the
-# normal build's, which `make test` has just built.
+# normal build's, which `make test` has just built (configured here as
+# `make check` and `make test` configure it).
 linux=$PWD/build/normal
 if [[ ! -f $linux/CMakeCache.txt ]]; then
     scripts/install-deps.sh test || exit 1
-    cmake -S . -B "$linux" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_WERROR=ON \
+    cmake -S . -B "$linux" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_PCH=ON \
+        -DTAVLIN_WERROR=ON \
         >build/normal.log 2>&1 || { cat build/normal.log; exit 1; }
 fi
 cmake --build "$linux" -j "$(nproc)" --target tavlin >>build/normal.log 2>&1 || { cat build/normal.log; exit 1; }

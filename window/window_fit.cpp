@@ -3,20 +3,24 @@
 
 #include <memory>
 
+#include <wx/event.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
 namespace {
 
-// A window being mapped passes through sizes nobody chose (a client area of
-// 1 x 1, then its minimum) before the size it was given arrives, and a
-// minimum set meanwhile can make the toolkit keep such a size. A size held
-// this long is the window's own.
-constexpr int kSettleMs = 250;
+// Sent by FitAroundControls to the window alone: a command event that no
+// window takes would otherwise go on to the window's parent.
+wxDEFINE_EVENT(kControlsChanged, wxCommandEvent);
 
-// Follows the controls' needs: measures them when the window has nothing
-// else to do and its size has settled.
+// How long a window's size holds still before its mapping counts as done.
+// Measured under openbox on a loaded machine: from Show to the window
+// manager's answer 11 to 18 ms, with at most 6 ms between two of the sizes
+// on the way; this is more than ten times that.
+constexpr int kMappedAfterMs = 250;
+
+// Follows the controls' needs of one window.
 class ControlsKeeper : public wxTimer {
 public:
     ControlsKeeper(wxTopLevelWindow* window, const wxSize& minimum)
@@ -24,10 +28,15 @@ public:
     {
     }
 
-    void Follow()
+    // The window's minimum follows its controls and what the window adds
+    // around its client area: the window manager's frame and, on a frame,
+    // the menu bar; a window smaller than that grows to it at once. (The
+    // toolkit enforces a minimum on a window that can be resized, but on
+    // none other.)
+    void Fit()
     {
-        // What the window adds around its client area: the window manager's
-        // frame and, on a frame, the menu bar.
+        if (!m_mapped && BelowItsMinimum())
+            return;
         const wxSize decorations = m_window->GetSize() - m_window->GetClientSize();
         wxSize needed = m_window->GetSizer()->GetMinSize() + decorations;
         needed.IncTo(m_minimum);
@@ -40,25 +49,59 @@ public:
         }
     }
 
+    // The size event that first tells the window's decorations comes as
+    // GTK maps the window, before the sizes it passes through on the way
+    // (its contents' own size, within the minimum, each as a size event),
+    // and before the window manager's answer brings the size it was given.
+    // A minimum that holds the controls, set then, makes those passing
+    // sizes look final to anyone waiting for the window to hold its
+    // controls, and can make the toolkit keep one of them. So while the
+    // window is being mapped its sizes are only watched, and it is fitted
+    // once they hold still; from then on at each size event, as the window
+    // manager or the toolkit changes what surrounds or fills the client
+    // area (a text gets taller once it has the desktop's style).
     void OnSize(wxSizeEvent& event)
     {
         // The window still lays out its controls in the new size.
         event.Skip();
-        StartOnce(kSettleMs);
+        if (m_mapped)
+            Fit();
+        else
+            StartOnce(kMappedAfterMs);
     }
 
-    void OnIdle(wxIdleEvent& event)
+    // Text takes another size on a screen of another scale. The toolkit has
+    // placed the window on that screen already.
+    void OnDpiChanged(wxDPIChangedEvent& event)
     {
         event.Skip();
-        if (!IsRunning())
-            Follow();
+        m_window->Layout();
+        Fit();
     }
 
-    void Notify() override { Follow(); }
+    void OnControlsChanged(wxCommandEvent&) { Fit(); }
+
+    void Notify() override
+    {
+        m_mapped = true;
+        Fit();
+    }
 
 private:
+    // A window smaller than its minimum before its mapping is done is
+    // passing through a size of GTK's own: a size set now could be kept
+    // instead of the one it was given. (Once mapped, a window below its
+    // minimum, one the toolkit does not enforce, is grown.)
+    bool BelowItsMinimum() const
+    {
+        const wxSize size = m_window->GetSize();
+        const wxSize minimum = m_window->GetMinSize();
+        return size.x < minimum.x || size.y < minimum.y;
+    }
+
     wxTopLevelWindow* m_window;
     wxSize m_minimum;
+    bool m_mapped = false;
 };
 
 }  // namespace
@@ -68,9 +111,19 @@ void KeepAroundControls(wxTopLevelWindow* window, const wxSize& minimum)
     if (window->GetSizer() == nullptr)
         return;
     auto keeper = std::make_shared<ControlsKeeper>(window, minimum);
-    keeper->Follow();
+    keeper->Fit();
     // Bound to the window itself, the handlers and the keeper go when the
     // window goes.
     window->Bind(wxEVT_SIZE, [keeper](wxSizeEvent& event) { keeper->OnSize(event); });
-    window->Bind(wxEVT_IDLE, [keeper](wxIdleEvent& event) { keeper->OnIdle(event); });
+    window->Bind(wxEVT_DPI_CHANGED,
+                 [keeper](wxDPIChangedEvent& event) { keeper->OnDpiChanged(event); });
+    window->Bind(kControlsChanged,
+                 [keeper](wxCommandEvent& event) { keeper->OnControlsChanged(event); });
+}
+
+void FitAroundControls(wxTopLevelWindow* window)
+{
+    wxCommandEvent changed(kControlsChanged, window->GetId());
+    changed.SetEventObject(window);
+    window->ProcessWindowEventLocally(changed);
 }

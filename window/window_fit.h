@@ -11,8 +11,15 @@ class wxTopLevelWindow;
 // the window's minimum (but never below `minimum`), and grows the window,
 // each dimension on its own, where it is smaller; a size that holds the
 // controls is left as it is. Call it once, with the controls in place and
-// before the window is shown. From then on the window follows its controls'
-// needs by itself whenever it has nothing else to do: the window manager
-// reports the decorations it adds only once a window is shown, controls take
-// their final sizes only then, and the program may add controls.
+// before the window is shown. From then on the window's minimum follows by
+// itself what only the toolkit knows of: the decorations the window manager
+// adds once the window is shown, controls that take their final sizes only
+// then, and the screen's scale. What the program changes, it reports with
+// FitAroundControls.
 void KeepAroundControls(wxTopLevelWindow* window, const wxSize& minimum = wxDefaultSize);
+
+// Fits a window kept by KeepAroundControls around its controls again, at
+// once: call it after adding, removing, showing or hiding controls, or
+// giving a control a text of another length, once the window is laid out.
+// A window not kept is left as it is.
+void FitAroundControls(wxTopLevelWindow* window);

@@ -289,3 +289,62 @@ TEST_F(DesignSizeTest, InsertTriggerKeeps225By135WhereItsControlsFit)
     // the time text holds "12:59:59 pm".
     EXPECT_EQ(size.y, 135);
 }
+
+namespace {
+
+// The smallest window that holds the controls inside the decorations the
+// window has.
+wxSize NeededWindowSize(const wxTopLevelWindow& window)
+{
+    return window.GetSizer()->GetMinSize() + window.GetSize() - window.GetClientSize();
+}
+
+// A program shown in the main window, and how that changes the room its
+// controls need: +1 more, -1 less, 0 the same.
+struct ControlsChange {
+    const char* name;
+    Program program;
+    int wider;
+    int taller;
+};
+
+// 22 triggers with 21 intervals: 137 bytes, so a line under the gauge says
+// how many are over.
+Program OverTheDeviceMemory()
+{
+    Program program;
+    for (uint32_t i = 0; i < 21; ++i)
+        program.push_back({i * 60'000, 0xFE, {{true, 60'000}}});
+    program.push_back({2 * 3'600'000, 0xFE, {}});
+    return program;
+}
+
+}  // namespace
+
+// Each program's panels and memory line change what the main window's
+// controls need, and the window's minimum follows at once: no event is
+// handled between the change and its check, so a window that measured its
+// controls only when idle, or at its next size event, fails here.
+TEST_F(MainFrameTest, MinimumFollowsTheControlsAtOnce)
+{
+    const ControlsChange changes[] = {
+        // The column keeps room for the panels beside its scroll bar.
+        {"first trigger", {{6 * 3'600'000, 0xFE, {{true, 90'000}}}}, +1, 0},
+        {"memory line shown", OverTheDeviceMemory(), 0, +1},
+        {"memory line hidden", {{6 * 3'600'000, 0xFE, {{true, 90'000}}}}, 0, -1},
+        {"last trigger gone", {}, -1, 0},
+    };
+    for (const ControlsChange& change : changes) {
+        const wxSize before = NeededWindowSize(*frame);
+        frame->Compose(change.program);
+        const wxSize needed = NeededWindowSize(*frame);
+        // Each change is one the window has to follow.
+        const auto direction = [](int after, int was) { return (after > was) - (after < was); };
+        ASSERT_EQ(direction(needed.x, before.x), change.wider) << change.name;
+        ASSERT_EQ(direction(needed.y, before.y), change.taller) << change.name;
+        EXPECT_EQ(frame->GetMinSize().x, needed.x) << change.name;
+        EXPECT_EQ(frame->GetMinSize().y, needed.y) << change.name;
+        EXPECT_GE(frame->GetSize().x, needed.x) << change.name;
+        EXPECT_GE(frame->GetSize().y, needed.y) << change.name;
+    }
+}

@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
@@ -416,6 +417,81 @@ TEST_F(ScreenProgrammerDialogTest, StopDuringTheCountdownNeverLeavesTheIdlePhase
     EXPECT_EQ(StatusOf(*dialog), "Programming...Stopped");
     EXPECT_EQ(dialog->GetGauge()->GetValue(), 0);
     EXPECT_EQ(sensor.SwapCount(), 0u);
+}
+
+// A sizer that counts how often it is measured: placed in a window's sizer,
+// it is measured whenever that sizer is, and takes no room. (A sizer with
+// nothing shown in it would be passed over.)
+class MeasureCounter : public wxBoxSizer {
+public:
+    explicit MeasureCounter(int& count) : wxBoxSizer(wxVERTICAL), m_count(count)
+    {
+        AddSpacer(0);
+    }
+    wxSize CalcMin() override
+    {
+        ++m_count;
+        return wxBoxSizer::CalcMin();
+    }
+
+private:
+    int& m_count;
+};
+
+// While a run goes on, the worker's statuses, the gauge and the time left
+// change and the worker holds its deadlines: none of these changes makes the
+// dialog measure or lay out its controls anew, which would take the GUI
+// thread from the swaps it draws. Its sizer is not measured, no size event
+// reaches the dialog or a control of it, and each status shows whole in the
+// room the dialog had from the start.
+TEST_F(ScreenProgrammerDialogTest, ARunMeasuresNothingAndShowsEachStatusWhole)
+{
+    int sizeEvents = 0;
+    int measurements = 0;
+    std::vector<wxString> notWhole;
+    const std::vector<uint8_t> image = SmallestProgramImage();
+    auto dialog = OpenDialog(image);
+    ASSERT_NO_FATAL_FAILURE(WaitUntilSizedForControls(*dialog));
+    dialog->GetSizer()->Add(new MeasureCounter(measurements));
+    std::vector<wxWindow*> watched{dialog.get()};
+    for (wxWindow* child : dialog->GetChildren())
+        watched.push_back(child);
+    for (wxWindow* window : watched)
+        window->Bind(wxEVT_SIZE, [&sizeEvents](wxSizeEvent& event) {
+            ++sizeEvents;
+            event.Skip();
+        });
+    wxStaticText* status = dialog->GetStatus();
+    const auto noteIfCut = [&] {
+        const wxString text = status->GetLabel();
+        if (status->GetTextExtent(text).x > status->GetClientSize().x &&
+            (notWhole.empty() || notWhole.back() != text))
+            notWhole.push_back(text);
+    };
+
+    // The countdown's statuses, then sending with its gauge and the time
+    // left, once a second; then Stop. Measuring is counted from the second
+    // step of the countdown on: the dialog fits itself once more a quarter
+    // second after its sizes have held still on the screen, and the first
+    // step takes a second.
+    Press(*dialog);
+    ASSERT_TRUE(WaitFor([&] { return StatusOf(*dialog) == "Starting in...2"; }));
+    measurements = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            noteIfCut();
+            return dialog->GetGauge()->GetValue() >= 5;
+        },
+        GenerousTimeFor(image)));
+    EXPECT_EQ(StatusOf(*dialog), "Programming...");
+    Press(*dialog);
+    EXPECT_EQ(StatusOf(*dialog), "Programming...Stopped");
+    noteIfCut();
+    Yield();
+
+    EXPECT_EQ(measurements, 0);
+    EXPECT_EQ(sizeEvents, 0);
+    EXPECT_EQ(notWhole, std::vector<wxString>{});
 }
 
 TEST_F(ScreenProgrammerDialogTest, StopWhileSendingKeepsTheGaugeAndStartBeginsAfresh)

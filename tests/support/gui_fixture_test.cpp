@@ -12,6 +12,10 @@
 
 namespace {
 
+// What never comes fails a wait after any time: these waits are given
+// less than the tests' usual one.
+constexpr std::chrono::milliseconds kNeverComes(300);
+
 // The statement of EXPECT_FATAL_FAILURE may use only static state: the
 // windows under test are kept here.
 wxFrame* neverShown = nullptr;
@@ -41,17 +45,17 @@ protected:
 
 TEST_F(GuiFixtureNeverShownTest, WaitUntilShownFails)
 {
-    EXPECT_FATAL_FAILURE(WaitUntilShown(*neverShown), "window never shown");
+    EXPECT_FATAL_FAILURE(WaitUntilShown(*neverShown, kNeverComes), "window never shown");
 }
 
 TEST_F(GuiFixtureNeverShownTest, WaitUntilActiveFails)
 {
-    EXPECT_FATAL_FAILURE(WaitUntilActive(*neverShown), "window never activated");
+    EXPECT_FATAL_FAILURE(WaitUntilActive(*neverShown, kNeverComes), "window never activated");
 }
 
 TEST_F(GuiFixtureNeverShownTest, WaitUntilSizedForControlsFails)
 {
-    EXPECT_FATAL_FAILURE(WaitUntilSizedForControls(*neverShown),
+    EXPECT_FATAL_FAILURE(WaitUntilSizedForControls(*neverShown, kNeverComes),
                          "window never reached the size of its controls");
 }
 
@@ -80,7 +84,7 @@ TEST_F(GuiFixtureTest, MoveFocusToFailsWhenTheFocusNeverArrives)
     EXPECT_EQ(wxWindow::FindFocus(), other);
 
     neverFocused = panel;
-    EXPECT_NONFATAL_FAILURE(MoveFocusTo(neverFocused), "the focus never reached");
+    EXPECT_NONFATAL_FAILURE(MoveFocusTo(neverFocused, kNeverComes), "the focus never reached");
     EXPECT_EQ(wxWindow::FindFocus(), child);
     neverFocused = nullptr;
 }
@@ -99,7 +103,7 @@ private:
 TEST_F(GuiFixtureTest, DestroyEveryWindowFailsWhenAWindowStays)
 {
     auto* frame = new StubbornFrame();
-    EXPECT_NONFATAL_FAILURE(DestroyEveryWindow(), "a window was never destroyed");
+    EXPECT_NONFATAL_FAILURE(DestroyEveryWindow(kNeverComes), "a window was never destroyed");
     frame->LetGo();
     DestroyEveryWindow();
 }

@@ -71,17 +71,19 @@ void MainFrameTest::SetUp()
     Yield();
 }
 
-void WaitUntilShown(wxTopLevelWindow& window)
+void WaitUntilShown(wxTopLevelWindow& window, std::chrono::milliseconds timeout)
 {
-    ASSERT_TRUE(WaitFor([&window] { return window.IsShownOnScreen(); })) << "window never shown";
+    ASSERT_TRUE(WaitFor([&window] { return window.IsShownOnScreen(); }, timeout))
+        << "window never shown";
 }
 
-void WaitUntilActive(wxTopLevelWindow& window)
+void WaitUntilActive(wxTopLevelWindow& window, std::chrono::milliseconds timeout)
 {
-    ASSERT_TRUE(WaitFor([&window] { return window.IsActive(); })) << "window never activated";
+    ASSERT_TRUE(WaitFor([&window] { return window.IsActive(); }, timeout))
+        << "window never activated";
 }
 
-void WaitUntilSizedForControls(wxTopLevelWindow& window)
+void WaitUntilSizedForControls(wxTopLevelWindow& window, std::chrono::milliseconds timeout)
 {
     // While it is mapped the window passes through sizes too small for its
     // controls before the size it was given arrives.
@@ -90,14 +92,16 @@ void WaitUntilSizedForControls(wxTopLevelWindow& window)
         const wxSize needed = window.GetSizer()->GetMinSize();
         return client.x >= needed.x && client.y >= needed.y;
     };
-    ASSERT_TRUE(WaitFor(holdsItsControls)) << "window never reached the size of its controls";
+    ASSERT_TRUE(WaitFor(holdsItsControls, timeout))
+        << "window never reached the size of its controls";
 }
 
-void DestroyEveryWindow()
+void DestroyEveryWindow(std::chrono::milliseconds timeout)
 {
     for (wxWindow* window : wxTopLevelWindows)
         window->Destroy();
-    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); })) << "a window was never destroyed";
+    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }, timeout))
+        << "a window was never destroyed";
 }
 
 bool WindowManagerRunning()
@@ -153,11 +157,11 @@ void Click(wxWindow* button)
     button->GetEventHandler()->ProcessEvent(event);
 }
 
-void MoveFocusTo(wxWindow* window)
+void MoveFocusTo(wxWindow* window, std::chrono::milliseconds timeout)
 {
     window->SetFocus();
     const auto arrived = [window] { return wxWindow::FindFocus() == window; };
-    EXPECT_TRUE(WaitFor(arrived, std::chrono::seconds(2))) << "the focus never reached " << window->GetName();
+    EXPECT_TRUE(WaitFor(arrived, timeout)) << "the focus never reached " << window->GetName();
     Yield();
 }
 

@@ -77,18 +77,22 @@ protected:
     MainFrameUnderTest* frame = nullptr;
 };
 
+// How long a wait gives what it waits for, unless told otherwise.
+constexpr std::chrono::milliseconds kWaitTimeout = std::chrono::seconds(5);
+
 // The waits that give a test its window as a user has it. Each fails the
 // test fatally when what it waits for never comes.
 // Shown on the screen.
-void WaitUntilShown(wxTopLevelWindow& window);
+void WaitUntilShown(wxTopLevelWindow& window, std::chrono::milliseconds timeout = kWaitTimeout);
 // Active: it has the keyboard focus of the desktop (under a window manager).
-void WaitUntilActive(wxTopLevelWindow& window);
+void WaitUntilActive(wxTopLevelWindow& window, std::chrono::milliseconds timeout = kWaitTimeout);
 // At least the size its sizer asks for its controls.
-void WaitUntilSizedForControls(wxTopLevelWindow& window);
+void WaitUntilSizedForControls(wxTopLevelWindow& window,
+                               std::chrono::milliseconds timeout = kWaitTimeout);
 
 // Destroys every top-level window and waits until they are gone; fails the
 // test when one stays.
-void DestroyEveryWindow();
+void DestroyEveryWindow(std::chrono::milliseconds timeout = kWaitTimeout);
 
 // Whether a window manager runs on the display (it decorates windows and
 // takes part of their size for its frame).
@@ -101,7 +105,7 @@ void Yield();
 // Yields until the condition holds or the timeout passes; returns the
 // condition's last value.
 bool WaitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds timeout = std::chrono::seconds(5));
+             std::chrono::milliseconds timeout = kWaitTimeout);
 
 // A question put to the stand-in for the file dialog.
 struct AskedPath {
@@ -120,7 +124,8 @@ void Click(wxWindow* button);
 
 // Moves the keyboard focus for real and lets the focus events arrive; fails
 // the test when the focus never gets there.
-void MoveFocusTo(wxWindow* window);
+void MoveFocusTo(wxWindow* window,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
 // While it lives, the dialog's ShowModal runs its real modal loop instead of
 // being taken for an unexpected dialog: for tests of what happens inside
