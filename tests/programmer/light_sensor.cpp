@@ -57,11 +57,16 @@ wxPoint RightSpot(const ScreenProgrammer& panel)
 
 std::optional<bool> ReadPhaseFromScreen(const ScreenProgrammer& panel)
 {
+    wxPoint left, right;
+    SpotsOf(panel, left, right);
+    return ReadPhaseAt(left, right);
+}
+
+std::optional<bool> ReadPhaseAt(wxPoint left, wxPoint right)
+{
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return std::nullopt;
-    wxPoint left, right;
-    SpotsOf(panel, left, right);
     std::optional<bool> phase;
     XImage* image = XGetImage(display, DefaultRootWindow(display), left.x, left.y,
                               static_cast<unsigned>(right.x - left.x + 1), 1, AllPlanes, ZPixmap);

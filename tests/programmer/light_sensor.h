@@ -21,6 +21,9 @@ class ScreenProgrammer;
 // The phase the panel shows on the screen now, read once; nothing when the
 // two halves do not show opposite colours.
 std::optional<bool> ReadPhaseFromScreen(const ScreenProgrammer& panel);
+// The same for two screen points of one row, left and right half, of a
+// panel in another program's window.
+std::optional<bool> ReadPhaseAt(wxPoint left, wxPoint right);
 
 // A witness, sleeping at real-time priority, woke this late: the machine
 // itself stalled, and no program on it could have kept time meanwhile.
