@@ -9,10 +9,20 @@
 // them, and the machine's load. Prints figures; judges nothing.
 //
 //   transmission_benchmark [--runs N] [--idle | --load]
+//                          [--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--check]]
 //
 // Runs N pairs (10 unless told) on the machine as found, then N with every
 // core kept busy by spinning shell loops; --idle or --load runs only one of
 // the two.
+//
+// --wine adds the Windows editor under Wine to every pair, in a Wine prefix
+// of its own: started with the same program as a file, its Program and
+// Start buttons clicked through X (see wine_editor.h), read by the same
+// sensor. With --check it is a test instead: one run of the Windows editor
+// (and once more only when it failed while the witnesses saw the machine
+// itself stall beyond the late limit, the rule of the end-to-end tests),
+// then a reference run over the same screen area; exits 0 only when the
+// Windows editor's last run ended "Programming...Done" and decoded exactly.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -38,11 +49,13 @@
 #include <wx/timer.h>
 
 #include "app/display_backend.h"
+#include "file/program_file_writer.h"
 #include "programmer/device_image.h"
 #include "programmer/screen_programmer.h"
 #include "programmer/screen_programmer_dialog.h"
 #include "programmer/transmission_schedule.h"
 #include "tests/programmer/light_sensor.h"
+#include "tests/programmer/wine_editor.h"
 
 extern char** environ;
 
@@ -59,14 +72,20 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The largest image the timer takes, with durations that give varied bits.
-std::vector<uint8_t> FullSizeImage()
+// The largest program the timer takes, with durations that give varied
+// bits in its image.
+Program FullSizeProgram()
 {
     ProgramTrigger trigger{6 * 3600 * 1000, 0xAA, {}};
     for (uint32_t i = 0; i < 58; ++i)
         trigger.intervals.push_back({i % 3 == 0, (i * 7919u % 32768u) * 1000u});
+    return Program{trigger};
+}
+
+std::vector<uint8_t> FullSizeImage()
+{
     std::vector<uint8_t> image;
-    EncodeDeviceImage(Program{trigger}, image);
+    EncodeDeviceImage(FullSizeProgram(), image);
     return image;
 }
 
@@ -126,6 +145,7 @@ void RunModal(ScreenProgrammerDialog& dialog, std::function<bool()> check)
 
 // One transmission as the light sensor saw it, and how its sender ended it.
 struct Run {
+    std::string status;   // the editor's last status line
     bool ok = false;      // the editor's Done; the reference had no late swap
     int lateSwaps = 0;    // confirmed more than 8 ms after their deadline
     double latestMs = 0;  // the reference's latest confirmation
@@ -171,6 +191,7 @@ Run TransmitByEditor(ScreenProgrammerDialog& dialog, ScreenArea& area)
         }
         if (!begun)
             return false;
+        run.status = status.utf8_string();
         run.ok = status == "Programming...Done";
         run.lateSwaps = run.ok ? 0 : 1;  // the editor stops at the first
         run.cutShort = !run.ok;
@@ -345,39 +366,165 @@ double Mean(const std::vector<double>& values)
     return values.empty() ? NAN : sum / static_cast<double>(values.size());
 }
 
-void PrintCells(const char* name, const std::vector<double>& editor, const std::vector<double>& reference)
+// One column of the figures: a sender and what its runs added up to.
+struct Side {
+    const char* name;
+    const Tally& tally;
+};
+
+// One figure of every side, "a / b / c", each printed with the format.
+std::string EachSide(const std::vector<Side>& sides, const char* format,
+                     const std::function<double(const Tally&)>& figure)
 {
-    std::printf("  %-22s p50 %6.3f / %6.3f   p99 %6.3f / %6.3f   max %6.3f / %6.3f ms\n", name,
-                Percentile(editor, 0.5), Percentile(reference, 0.5), Percentile(editor, 0.99),
-                Percentile(reference, 0.99), Percentile(editor, 1.0), Percentile(reference, 1.0));
+    std::string text;
+    char number[32];
+    for (const Side& side : sides) {
+        std::snprintf(number, sizeof number, format, figure(side.tally));
+        text += (text.empty() ? "" : " / ") + std::string(number);
+    }
+    return text;
 }
 
-void PrintSideBySide(const Tally& editor, const Tally& reference)
+std::string Names(const std::vector<Side>& sides)
 {
-    std::printf("  %-22s editor / reference\n", "");
-    std::printf("  %-22s %d of %d / %d of %d\n", "Failed / would fail", editor.notOk, editor.runs,
-                reference.notOk, reference.runs);
-    std::printf("  %-22s %d / %d (the editor stops at the first)\n", "swaps late > 8 ms",
-                editor.lateSwaps, reference.lateSwaps);
-    std::printf("  %-22s %d / %d\n", "decoded wrong", editor.wrong, reference.wrong);
-    PrintCells("50 ms cells |error|", editor.fifty, reference.fifty);
-    PrintCells("100 ms cells |error|", editor.hundred, reference.hundred);
-    PrintCells("all cells |error|", editor.all, reference.all);
-    std::printf("  %-22s %.2f (editor p99 / reference p99, cells of Done / not failing runs)\n",
-                "p99 ratio", Percentile(editor.all, 0.99) / Percentile(reference.all, 0.99));
+    std::string text;
+    for (const Side& side : sides)
+        text += (text.empty() ? "" : " / ") + std::string(side.name);
+    return text;
+}
+
+void PrintCells(const char* name, const std::vector<Side>& sides,
+                std::vector<double> Tally::*cells)
+{
+    const auto at = [cells](double p) {
+        return [cells, p](const Tally& tally) { return Percentile(tally.*cells, p); };
+    };
+    std::printf("  %-22s p50 %s   p99 %s   max %s ms\n", name,
+                EachSide(sides, "%6.3f", at(0.5)).c_str(), EachSide(sides, "%6.3f", at(0.99)).c_str(),
+                EachSide(sides, "%6.3f", at(1.0)).c_str());
+}
+
+// The p99 of every side but the reference against the reference's.
+void PrintRatio(const std::vector<Side>& sides, const Tally& reference,
+                std::vector<double> Tally::*cells, const char* which)
+{
+    std::vector<Side> others;
+    for (const Side& side : sides) {
+        if (&side.tally != &reference)
+            others.push_back(side);
+    }
+    std::printf("  %-22s %s (%s p99 / reference p99, %s)\n", "p99 ratio",
+                EachSide(others, "%.2f",
+                         [&](const Tally& tally) {
+                             return Percentile(tally.*cells, 0.99) /
+                                    Percentile(reference.*cells, 0.99);
+                         })
+                    .c_str(),
+                Names(others).c_str(), which);
+}
+
+void PrintSideBySide(const std::vector<Side>& sides, const Tally& reference)
+{
+    std::printf("  %-22s %s\n", "", Names(sides).c_str());
+    std::string failed;
+    for (const Side& side : sides) {
+        failed += (failed.empty() ? "" : " / ") + std::to_string(side.tally.notOk) + " of " +
+                  std::to_string(side.tally.runs);
+    }
+    std::printf("  %-22s %s\n", "Failed / would fail", failed.c_str());
+    std::printf("  %-22s %s (an editor stops at the first)\n", "swaps late > 8 ms",
+                EachSide(sides, "%.0f", [](const Tally& t) { return t.lateSwaps; }).c_str());
+    std::printf("  %-22s %s\n", "decoded wrong",
+                EachSide(sides, "%.0f", [](const Tally& t) { return t.wrong; }).c_str());
+    PrintCells("50 ms cells |error|", sides, &Tally::fifty);
+    PrintCells("100 ms cells |error|", sides, &Tally::hundred);
+    PrintCells("all cells |error|", sides, &Tally::all);
+    PrintRatio(sides, reference, &Tally::all, "cells of Done / not failing runs");
     // A cell more than 25 ms off may be told as the other kind and its
     // error counted from the wrong length: these figures are rough.
-    PrintCells("every run's cells", editor.everyRun, reference.everyRun);
-    std::printf("  %-22s %.2f (the same over every run, as far as it went)\n", "p99 ratio",
-                Percentile(editor.everyRun, 0.99) / Percentile(reference.everyRun, 0.99));
-    std::printf("  %-22s %+.4f / %+.4f %% of nominal (mean)\n", "first to last swap",
-                Mean(editor.totals), Mean(reference.totals));
-    std::printf("  %-22s %d / %d beyond 8 ms, longest %.2f / %.2f ms\n", "machine stalls",
-                editor.stallsBeyond, reference.stallsBeyond, editor.longestStall,
-                reference.longestStall);
+    PrintCells("every run's cells", sides, &Tally::everyRun);
+    PrintRatio(sides, reference, &Tally::everyRun, "every run, as far as it went");
+    std::printf("  %-22s %s %% of nominal (mean)\n", "first to last swap",
+                EachSide(sides, "%+.4f", [](const Tally& t) { return Mean(t.totals); }).c_str());
+    std::printf("  %-22s %s beyond 8 ms, longest %s ms\n", "machine stalls",
+                EachSide(sides, "%.0f", [](const Tally& t) { return t.stallsBeyond; }).c_str(),
+                EachSide(sides, "%.2f", [](const Tally& t) { return t.longestStall; }).c_str());
 }
 
-int Measure(bool loaded, int pairs)
+const char* Decoded(const Run& run, const std::vector<uint8_t>& image)
+{
+    const auto bytes = DecodeBytes(run.swaps);
+    return bytes && *bytes == image ? "decoded exactly" : "decoded WRONG";
+}
+
+int StallsBeyondLimit(const Run& run)
+{
+    int stalls = 0;
+    for (const MachineStall& stall : run.stalls)
+        stalls += stall.ms > kLateLimitMs ? 1 : 0;
+    return stalls;
+}
+
+// One run of the Windows editor under Wine: Start clicked through X, the
+// swaps followed by the sensor until the panel has been back to idle for
+// longer than any cell lasts, then the dialog's status read once.
+Run TransmitByWineEditor(WineEditor& editor, const std::vector<uint8_t>& image)
+{
+    Run run;
+    const wxRect panel = editor.Panel();
+    const int y = panel.y + panel.height / 2;
+    const wxPoint left(panel.x + panel.width / 4, y), right(panel.x + panel.width * 3 / 4, y);
+    if (ReadPhaseAt(left, right) != false) {
+        run.status = "(its panel was not on the screen in its idle phase)";
+        return run;
+    }
+    const LightSensor sensor(left, right);
+    if (!sensor.Watching() || !editor.PressStart()) {
+        run.status = "(the sensor did not start or Start could not be clicked)";
+        return run;
+    }
+    // The countdown shows no swap; after it no cell holds a second.
+    const Clock::time_point giveUp = Clock::now() +
+                                     std::chrono::milliseconds(TransmissionLengthMs(image)) +
+                                     std::chrono::seconds(30);
+    while (Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::vector<SensedSwap> swaps = sensor.Swaps();
+        if (!swaps.empty() && !swaps.back().inverted &&
+            Clock::now() - swaps.back().when > std::chrono::seconds(1))
+            break;
+    }
+    run.status = editor.ReadStatus();
+    run.ok = run.status == "Programming...Done";
+    run.cutShort = run.status == "Programming...Failed";
+    run.lateSwaps = run.cutShort ? 1 : 0;
+    run.swaps = sensor.Swaps();
+    run.stalls = sensor.Stalls();
+    run.sensorPriority = sensor.Priority();
+    return run;
+}
+
+void PrintWineRun(const Run& run, const std::vector<uint8_t>& image)
+{
+    std::printf("    Wine editor \"%s\" after %zu swaps, %s, %d stalls > 8 ms (load %s)\n",
+                run.status.c_str(), run.swaps.size(), Decoded(run, image), StallsBeyondLimit(run),
+                LoadAverage().c_str());
+    if (!run.ok && run.cutShort)
+        PrintStallsBeforeTheEnd(run);
+    if (run.ok && std::string(Decoded(run, image)) != "decoded exactly")
+        PrintCellsOutOfShape("Wine editor", run);
+}
+
+double NominalFirstToLast(const std::vector<uint8_t>& image)
+{
+    const std::vector<TransmissionCell> cells = ScheduleCells(image);
+    double nominal = 0;
+    for (std::size_t cell = 1; cell < cells.size(); ++cell)
+        nominal += cells[cell].holdMs;
+    return nominal;
+}
+
+int Measure(bool loaded, int pairs, WineEditor* wine)
 {
     std::unique_ptr<Load> load;
     if (loaded)
@@ -411,12 +558,8 @@ int Measure(bool loaded, int pairs)
     std::printf("  idle dialog: %.3f s of processor time in %.1f s, %.2f %% of a core\n",
                 cpuTo - cpuFrom, idleSeconds, 100.0 * (cpuTo - cpuFrom) / idleSeconds);
 
-    const std::vector<TransmissionCell> cells = ScheduleCells(image);
-    double nominalFirstToLast = 0;
-    for (std::size_t cell = 1; cell < cells.size(); ++cell)
-        nominalFirstToLast += cells[cell].holdMs;
-
-    Tally editor, reference;
+    const double nominalFirstToLast = NominalFirstToLast(image);
+    Tally editor, reference, windows;
     for (int i = 0; i < pairs; ++i) {
         ScreenArea area;
         const Run byEditor = TransmitByEditor(dialog, area);
@@ -426,43 +569,100 @@ int Measure(bool loaded, int pairs)
         editor.Add(byEditor, image, nominalFirstToLast);
         const Run byReference = TransmitByReference(area, image);
         reference.Add(byReference, image, nominalFirstToLast);
-        const auto decoded = [&](const Run& run) {
-            const auto bytes = DecodeBytes(run.swaps);
-            return bytes && *bytes == image ? "decoded exactly" : "decoded WRONG";
-        };
         if (!byEditor.ok)
             PrintStallsBeforeTheEnd(byEditor);
         for (const Run* run : {&byEditor, &byReference}) {
-            if (run->ok && std::string(decoded(*run)) != "decoded exactly")
+            if (run->ok && std::string(Decoded(*run, image)) != "decoded exactly")
                 PrintCellsOutOfShape(run == &byEditor ? "editor" : "reference", *run);
         }
-        int editorStalls = 0, referenceStalls = 0;
-        for (const MachineStall& stall : byEditor.stalls)
-            editorStalls += stall.ms > kLateLimitMs ? 1 : 0;
-        for (const MachineStall& stall : byReference.stalls)
-            referenceStalls += stall.ms > kLateLimitMs ? 1 : 0;
         std::printf("  pair %d (load %s): editor %s after %zu swaps%s%s, %d stalls > 8 ms; "
                     "reference %s, %d late, latest %.2f ms, %zu swaps, %s, %d stalls > 8 ms\n",
                     i + 1, LoadAverage().c_str(), byEditor.ok ? "Done" : "Failed",
                     byEditor.swaps.size(), byEditor.ok ? ", " : "",
-                    byEditor.ok ? decoded(byEditor) : "", editorStalls,
+                    byEditor.ok ? Decoded(byEditor, image) : "", StallsBeyondLimit(byEditor),
                     byReference.ok ? "on time" : "would fail", byReference.lateSwaps,
-                    byReference.latestMs, byReference.swaps.size(), decoded(byReference),
-                    referenceStalls);
+                    byReference.latestMs, byReference.swaps.size(), Decoded(byReference, image),
+                    StallsBeyondLimit(byReference));
+        if (wine != nullptr) {
+            const Run byWine = TransmitByWineEditor(*wine, image);
+            windows.Add(byWine, image, nominalFirstToLast);
+            PrintWineRun(byWine, image);
+        }
     }
     std::printf("Summary, %s, %d pairs, load average now %s\n", loaded ? "loaded" : "as found",
                 pairs, LoadAverage().c_str());
-    PrintSideBySide(editor, reference);
-    return editor.wrong == 0 ? 0 : 1;
+    std::vector<Side> sides{{"editor", editor}, {"reference", reference}};
+    if (wine != nullptr)
+        sides.push_back({"Wine editor", windows});
+    PrintSideBySide(sides, reference);
+    return editor.wrong == 0 && windows.wrong == 0 ? 0 : 1;
 }
+
+// The test of the Windows editor's transmission under Wine, beside a
+// reference run over the same screen area.
+int CheckWineEditor(WineEditor& wine)
+{
+    std::printf("Machine as found (%u cores), load average %s\n",
+                std::thread::hardware_concurrency(), LoadAverage().c_str());
+    const std::vector<uint8_t> image = FullSizeImage();
+    const double nominalFirstToLast = NominalFirstToLast(image);
+    Tally windows, reference;
+    Run byWine = TransmitByWineEditor(wine, image);
+    std::printf("  light sensor's sampler and witnesses: %s\n", byWine.sensorPriority.c_str());
+    PrintWineRun(byWine, image);
+    windows.Add(byWine, image, nominalFirstToLast);
+    if (byWine.status == "Programming...Failed" && StallsBeyondLimit(byWine) > 0) {
+        std::printf("restart: the run ended Failed while the machine stalled beyond 8 ms\n");
+        byWine = TransmitByWineEditor(wine, image);
+        PrintWineRun(byWine, image);
+        windows.Add(byWine, image, nominalFirstToLast);
+    }
+    const wxRect panel = wine.Panel();
+    const Run byReference = TransmitByReference({panel.GetPosition(), panel.GetSize()}, image);
+    reference.Add(byReference, image, nominalFirstToLast);
+    std::printf("    reference %s, %d late, latest %.2f ms, %zu swaps, %s, %d stalls > 8 ms\n",
+                byReference.ok ? "on time" : "would fail", byReference.lateSwaps,
+                byReference.latestMs, byReference.swaps.size(), Decoded(byReference, image),
+                StallsBeyondLimit(byReference));
+    std::printf("Summary, load average now %s\n", LoadAverage().c_str());
+    PrintSideBySide({{"Wine editor", windows}, {"reference", reference}}, reference);
+    const bool passed =
+        byWine.ok && std::string(Decoded(byWine, image)) == "decoded exactly";
+    std::printf("%s: the Windows editor under Wine sent the full %zu-byte image: \"%s\", %s\n",
+                passed ? "PASS" : "FAIL", image.size(), byWine.status.c_str(),
+                Decoded(byWine, image));
+    return passed ? 0 : 1;
+}
+
+// A folder of its own under the temporary folder, removed with it.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        char name[] = "/tmp/tavlin-wine-XXXXXX";
+        if (mkdtemp(name) != nullptr)
+            m_path = name;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bool idle = true, loaded = true;
+    bool idle = true, loaded = true, check = false;
     int runs = 10;
+    std::string tavlinExe, windowTextsExe;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--idle") == 0)
             loaded = false;
@@ -470,6 +670,20 @@ int main(int argc, char** argv)
             idle = false;
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--wine") == 0 && i + 2 < argc) {
+            tavlinExe = argv[++i];
+            windowTextsExe = argv[++i];
+        } else if (std::strcmp(argv[i], "--check") == 0)
+            check = true;
+        else {
+            std::fprintf(stderr, "usage: transmission_benchmark [--runs N] [--idle | --load] "
+                                 "[--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--check]]\n");
+            return 2;
+        }
+    }
+    if (check && tavlinExe.empty()) {
+        std::fprintf(stderr, "--check tests the Windows editor: it needs --wine\n");
+        return 2;
     }
     int toolkitArgc = 1;
     PreferX11Display();
@@ -481,10 +695,30 @@ int main(int argc, char** argv)
     int result = 2;
     if (wxTheApp->CallOnInit()) {
         result = 0;
-        if (idle)
-            result |= Measure(false, runs);
-        if (loaded)
-            result |= Measure(true, runs);
+        // The Windows editor, its program file and its Wine prefix live in
+        // a folder of their own for the whole run.
+        TemporaryFolder folder;
+        std::unique_ptr<WineEditor> wine;
+        if (!tavlinExe.empty()) {
+            const std::string programFile = folder.Path() + "/full_size.tvl";
+            std::ofstream(programFile, std::ios::binary) << FormatProgramFile(FullSizeProgram());
+            // Right of the Linux editor's dialog, which lies at the top left.
+            wine = std::make_unique<WineEditor>(std::filesystem::absolute(tavlinExe).string(),
+                                                std::filesystem::absolute(windowTextsExe).string(),
+                                                folder.Path() + "/prefix", programFile, 640);
+            if (!wine->Failure().empty()) {
+                std::printf("FAIL: the Windows editor under Wine: %s\n", wine->Failure().c_str());
+                result = 1;
+            }
+        }
+        if (result == 0 && check)
+            result = CheckWineEditor(*wine);
+        else if (result == 0) {
+            if (idle)
+                result |= Measure(false, runs, wine.get());
+            if (loaded)
+                result |= Measure(true, runs, wine.get());
+        }
     }
     wxEntryCleanup();
     return result;

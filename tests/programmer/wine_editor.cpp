@@ -1,0 +1,230 @@
+// Starting the Windows editor under Wine and driving it through X.
+#include "tests/programmer/wine_editor.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/programmer/light_sensor.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr char kWine[] = "/usr/lib/wine/wine64";
+constexpr char kWineServer[] = "/usr/lib/wine/wineserver";
+constexpr char kMainTitle[] = "Tavlin - Programmer Timer v2";
+constexpr char kDialogTitle[] = "Tavlin - Screen Programmer";
+
+std::vector<char*> Arguments(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : command)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Runs a program to its end; returns what it wrote on its output (its
+// errors go to ours) and whether it exited 0.
+bool Run(const std::vector<std::string>& command, std::string* output = nullptr)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv = Arguments(command);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 1;
+    if (spawned == 0)
+        waitpid(pid, &status, 0);
+    if (output != nullptr) {
+        // Wine's console gives Windows line ends.
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        *output = text;
+    }
+    return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+wxPoint Middle(const wxRect& rect)
+{
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
+
+bool Click(wxPoint where)
+{
+    return Run({"xdotool", "mousemove", "--sync", std::to_string(where.x), std::to_string(where.y),
+                "click", "1"});
+}
+
+const ShownControl* Find(const std::vector<ShownControl>& controls, const std::string& className,
+                         const std::string& text)
+{
+    for (const ShownControl& control : controls) {
+        if (control.className == className && control.text == text)
+            return &control;
+    }
+    return nullptr;
+}
+
+// The flash panel is the dialog's one window of wxWidgets' own class that is
+// not a native control, and its largest.
+const ShownControl* FindPanel(const std::vector<ShownControl>& controls)
+{
+    const ShownControl* panel = nullptr;
+    for (const ShownControl& control : controls) {
+        if (control.className.rfind("wx", 0) != 0)
+            continue;
+        if (panel == nullptr || control.rect.width * control.rect.height >
+                                    panel->rect.width * panel->rect.height)
+            panel = &control;
+    }
+    return panel;
+}
+
+// A Windows path for a file of the Linux file system: Wine's drive Z: is
+// the root.
+std::string WindowsPath(const std::string& path)
+{
+    std::string windows = "Z:" + path;
+    for (char& c : windows) {
+        if (c == '/')
+            c = '\\';
+    }
+    return windows;
+}
+
+}  // namespace
+
+std::vector<ShownControl> ParseShownControls(const std::string& output)
+{
+    std::vector<ShownControl> controls;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        ShownControl control;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (!(fields >> kind >> control.className >> left >> top >> right >> bottom) ||
+            kind != "control")
+            continue;
+        control.rect = wxRect(wxPoint(left, top), wxPoint(right - 1, bottom - 1));
+        std::getline(fields >> std::ws, control.text);
+        controls.push_back(control);
+    }
+    return controls;
+}
+
+WineEditor::WineEditor(const std::string& tavlinExe, const std::string& windowTextsExe,
+                       const std::string& prefixFolder, const std::string& programFile,
+                       int dialogLeft)
+    : m_windowTexts(windowTextsExe)
+{
+    setenv("WINEPREFIX", prefixFolder.c_str(), 1);
+    setenv("WINEARCH", "win64", 1);
+    // No first-start questions for Mono and Gecko, and no debugging chatter.
+    setenv("WINEDLLOVERRIDES", "mscoree=;mshtml=", 1);
+    setenv("WINEDEBUG", "-all", 1);
+    std::string boot;
+    if (!Run({kWine, "wineboot", "--init"}, &boot) || !Run({kWineServer, "-w"})) {
+        m_failure = "a fresh Wine prefix could not be made";
+        return;
+    }
+
+    const std::string windowsProgram = WindowsPath(programFile);
+    std::vector<char*> argv = Arguments({kWine, tavlinExe, windowsProgram});
+    if (posix_spawn(&m_editor, kWine, nullptr, nullptr, argv.data(), environ) != 0) {
+        m_editor = -1;
+        m_failure = "Wine did not start";
+        return;
+    }
+    const std::vector<ShownControl> main = ParseShownControls(Texts("Program", kMainTitle));
+    const ShownControl* program = Find(main, "Button", "Program");
+    if (program == nullptr || !Click(Middle(program->rect))) {
+        m_failure = "no Program button in the editor's main window";
+        return;
+    }
+    if (Texts("Start", kDialogTitle).empty()) {
+        m_failure = "the Program button opened no Screen Programmer dialog";
+        return;
+    }
+    std::string found;
+    Run({"xdotool", "search", "--all", "--onlyvisible", "--classname", "tavlin\\.exe", "--name",
+         kDialogTitle},
+        &found);
+    const std::string dialogWindow = found.substr(0, found.find('\n'));
+    if (dialogWindow.empty() ||
+        !Run({"xdotool", "windowmove", "--sync", dialogWindow, std::to_string(dialogLeft), "0"})) {
+        m_failure = "the dialog's X window was not found or not moved";
+        return;
+    }
+    // Wine learns of the move from the X server a moment later: the panel is
+    // where window_texts says once its idle phase shows at the spots there.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::vector<ShownControl> dialog = ParseShownControls(Texts("Start", kDialogTitle));
+        const ShownControl* panel = FindPanel(dialog);
+        const ShownControl* start = Find(dialog, "Button", "Start");
+        if (panel != nullptr && start != nullptr) {
+            m_panel = panel->rect;
+            m_start = Middle(start->rect);
+            const int y = m_panel.y + m_panel.height / 2;
+            if (ReadPhaseAt({m_panel.x + m_panel.width / 4, y},
+                            {m_panel.x + m_panel.width * 3 / 4, y}) == false)
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    m_failure = "the dialog's panel does not show its idle phase where Wine places it";
+}
+
+WineEditor::~WineEditor()
+{
+    if (m_editor > 0) {
+        kill(m_editor, SIGTERM);
+        waitpid(m_editor, nullptr, 0);
+    }
+    Run({kWineServer, "-k"});
+}
+
+std::string WineEditor::Texts(const std::string& waitFor, const std::string& title)
+{
+    std::string output;
+    Run({kWine, m_windowTexts, "--wait-for", waitFor, title}, &output);
+    return output;
+}
+
+bool WineEditor::PressStart()
+{
+    return Click(m_start);
+}
+
+std::string WineEditor::ReadStatus()
+{
+    // The status is the dialog's first text, above its gauge.
+    for (const ShownControl& control : ParseShownControls(Texts("Start", kDialogTitle))) {
+        if (control.className == "Static")
+            return control.text;
+    }
+    return "(no status shown)";
+}
