@@ -34,30 +34,33 @@ std::vector<char*> Arguments(const std::vector<std::string>& command)
 }
 
 // Runs a program to its end; returns what it wrote on its output (its
-// errors go to ours) and whether it exited 0.
+// errors go to ours) and whether it exited 0. The output goes through a
+// file, not a pipe: a Wine program may start the prefix's server, which
+// keeps the output it inherited open long after the program has ended.
 bool Run(const std::vector<std::string>& command, std::string* output = nullptr)
 {
-    int out[2];
-    if (pipe(out) != 0)
+    char name[] = "/tmp/tavlin-output-XXXXXX";
+    const int out = mkstemp(name);
+    if (out < 0)
         return false;
+    unlink(name);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
     std::vector<char*> argv = Arguments(command);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(out[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(got));
-    close(out[0]);
     int status = 1;
     if (spawned == 0)
         waitpid(pid, &status, 0);
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    lseek(out, 0, SEEK_SET);
+    while ((got = read(out, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(out);
     if (output != nullptr) {
         // Wine's console gives Windows line ends.
         text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -152,8 +155,8 @@ WineEditor::WineEditor(const std::string& tavlinExe, const std::string& windowTe
         return;
     }
 
-    const std::string windowsProgram = WindowsPath(programFile);
-    std::vector<char*> argv = Arguments({kWine, tavlinExe, windowsProgram});
+    const std::vector<std::string> command{kWine, tavlinExe, WindowsPath(programFile)};
+    std::vector<char*> argv = Arguments(command);
     if (posix_spawn(&m_editor, kWine, nullptr, nullptr, argv.data(), environ) != 0) {
         m_editor = -1;
         m_failure = "Wine did not start";
@@ -169,9 +172,10 @@ WineEditor::WineEditor(const std::string& tavlinExe, const std::string& windowTe
         m_failure = "the Program button opened no Screen Programmer dialog";
         return;
     }
+    // No other window of this title is shown yet: the Linux editor's dialog
+    // opens later.
     std::string found;
-    Run({"xdotool", "search", "--all", "--onlyvisible", "--classname", "tavlin\\.exe", "--name",
-         kDialogTitle},
+    Run({"xdotool", "search", "--onlyvisible", "--name", std::string("^") + kDialogTitle + "$"},
         &found);
     const std::string dialogWindow = found.substr(0, found.find('\n'));
     if (dialogWindow.empty() ||
