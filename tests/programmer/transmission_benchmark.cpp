@@ -9,7 +9,7 @@
 // them, and the machine's load. Prints figures; judges nothing.
 //
 //   transmission_benchmark [--runs N] [--idle | --load]
-//                          [--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--check]]
+//                          [--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--check | --measure]]
 //
 // Runs N pairs (10 unless told) on the machine as found, then N with every
 // core kept busy by spinning shell loops; --idle or --load runs only one of
@@ -23,6 +23,12 @@
 // itself stall beyond the late limit, the rule of the end-to-end tests),
 // then a reference run over the same screen area; exits 0 only when the
 // Windows editor's last run ended "Programming...Done" and decoded exactly.
+// With --measure the same runs, without the second, are printed and not
+// judged: Wine's GdiFlush does not put a window's drawing on the X server
+// (the window's surface reaches it at the process's next message wait, or
+// with a drawing 50 ms after the first unshown one), so there a swap is
+// late whatever the editor does. It exits 0 once a run went from Start to
+// "Programming...Done" or "Programming...Failed" with swaps on the screen.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -598,9 +604,9 @@ int Measure(bool loaded, int pairs, WineEditor* wine)
     return editor.wrong == 0 && windows.wrong == 0 ? 0 : 1;
 }
 
-// The test of the Windows editor's transmission under Wine, beside a
-// reference run over the same screen area.
-int CheckWineEditor(WineEditor& wine)
+// The test of the Windows editor's transmission under Wine, or with judge
+// false its measurement, beside a reference run over the same screen area.
+int CheckWineEditor(WineEditor& wine, bool judge)
 {
     std::printf("Machine as found (%u cores), load average %s\n",
                 std::thread::hardware_concurrency(), LoadAverage().c_str());
@@ -611,7 +617,7 @@ int CheckWineEditor(WineEditor& wine)
     std::printf("  light sensor's sampler and witnesses: %s\n", byWine.sensorPriority.c_str());
     PrintWineRun(byWine, image);
     windows.Add(byWine, image, nominalFirstToLast);
-    if (byWine.status == "Programming...Failed" && StallsBeyondLimit(byWine) > 0) {
+    if (judge && byWine.status == "Programming...Failed" && StallsBeyondLimit(byWine) > 0) {
         std::printf("restart: the run ended Failed while the machine stalled beyond 8 ms\n");
         byWine = TransmitByWineEditor(wine, image);
         PrintWineRun(byWine, image);
@@ -626,6 +632,14 @@ int CheckWineEditor(WineEditor& wine)
                 StallsBeyondLimit(byReference));
     std::printf("Summary, load average now %s\n", LoadAverage().c_str());
     PrintSideBySide({{"Wine editor", windows}, {"reference", reference}}, reference);
+    if (!judge) {
+        const bool ran = !byWine.swaps.empty() && (byWine.ok || byWine.cutShort);
+        std::printf("%s: the Windows editor under Wine sent the full %zu-byte image: \"%s\", "
+                    "%s (measured, not judged)\n",
+                    ran ? "MEASURED" : "FAIL", image.size(), byWine.status.c_str(),
+                    Decoded(byWine, image));
+        return ran ? 0 : 1;
+    }
     const bool passed =
         byWine.ok && std::string(Decoded(byWine, image)) == "decoded exactly";
     std::printf("%s: the Windows editor under Wine sent the full %zu-byte image: \"%s\", %s\n",
@@ -660,7 +674,7 @@ private:
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bool idle = true, loaded = true, check = false;
+    bool idle = true, loaded = true, check = false, measure = false;
     int runs = 10;
     std::string tavlinExe, windowTextsExe;
     for (int i = 1; i < argc; ++i) {
@@ -675,14 +689,16 @@ int main(int argc, char** argv)
             windowTextsExe = argv[++i];
         } else if (std::strcmp(argv[i], "--check") == 0)
             check = true;
+        else if (std::strcmp(argv[i], "--measure") == 0)
+            measure = true;
         else {
             std::fprintf(stderr, "usage: transmission_benchmark [--runs N] [--idle | --load] "
-                                 "[--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--check]]\n");
+                                 "[--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--check | --measure]]\n");
             return 2;
         }
     }
-    if (check && tavlinExe.empty()) {
-        std::fprintf(stderr, "--check tests the Windows editor: it needs --wine\n");
+    if ((check || measure) && tavlinExe.empty()) {
+        std::fprintf(stderr, "--check and --measure run the Windows editor: they need --wine\n");
         return 2;
     }
     int toolkitArgc = 1;
@@ -711,8 +727,8 @@ int main(int argc, char** argv)
                 result = 1;
             }
         }
-        if (result == 0 && check)
-            result = CheckWineEditor(*wine);
+        if (result == 0 && (check || measure))
+            result = CheckWineEditor(*wine, check);
         else if (result == 0) {
             if (idle)
                 result |= Measure(false, runs, wine.get());
