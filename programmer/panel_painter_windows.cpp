@@ -25,7 +25,10 @@ PanelArea AreaOf(const ScreenProgrammer& panel)
 // its own; only the window's messages belong to the thread that made it.
 class GdiPanelPainter : public LockedPanelPainter {
 public:
-    GdiPanelPainter(HWND window, const PanelArea& area) : m_window(window), m_area(area) {}
+    GdiPanelPainter(HWND window, const PanelArea& area)
+        : m_window(window), m_guiThread(GetCurrentThreadId()), m_area(area)
+    {
+    }
 
     void Follow(const ScreenProgrammer& panel) override
     {
@@ -53,6 +56,19 @@ private:
         // data, so it may only begin once the window system has the colours.
         GdiFlush();
         ReleaseDC(m_window, dc);
+        // Under Wine, GdiFlush does nothing: the drawing stays in the
+        // window's surface in this process until one of its threads looks
+        // at its messages (the GUI thread may sleep for a quarter second),
+        // or draws again 50 ms after the first drawing not yet shown; the
+        // swap would reach the X server a cell late, or never. A look at
+        // the worker's own empty queue sends it now. On Windows the look
+        // finds nothing and changes nothing. The GUI thread, which would
+        // run messages sent to its windows in the look, shows its repaints
+        // when it next waits for messages, moments later.
+        if (GetCurrentThreadId() != m_guiThread) {
+            MSG message;
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        }
     }
 
     static void FillIfAny(HDC dc, int left, int right, int bottom, HBRUSH brush)
@@ -63,7 +79,8 @@ private:
     }
 
     HWND m_window;
-    PanelArea m_area;  // under m_mutex
+    DWORD m_guiThread;  // made on the GUI thread (PanelPainter::For)
+    PanelArea m_area;   // under m_mutex
 };
 
 }  // namespace
