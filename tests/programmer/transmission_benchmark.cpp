@@ -27,8 +27,10 @@
 // judged: Wine's GdiFlush does not put a window's drawing on the X server
 // (the window's surface reaches it at the process's next message wait, or
 // with a drawing 50 ms after the first unshown one), so there a swap is
-// late whatever the editor does. It exits 0 once a run went from Start to
-// "Programming...Done" or "Programming...Failed" with swaps on the screen.
+// late whatever the editor does, and Wine gives the worker no more
+// priority than any program. It exits 0 once a run went from Start to
+// "Programming...Failed", or to "Programming...Done" with a screen that
+// decodes exactly: a Done over swaps that do not read is never a timing.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -632,16 +634,18 @@ int CheckWineEditor(WineEditor& wine, bool judge)
                 StallsBeyondLimit(byReference));
     std::printf("Summary, load average now %s\n", LoadAverage().c_str());
     PrintSideBySide({{"Wine editor", windows}, {"reference", reference}}, reference);
+    const bool exact = std::string(Decoded(byWine, image)) == "decoded exactly";
     if (!judge) {
         const bool ran = !byWine.swaps.empty() && (byWine.ok || byWine.cutShort);
+        const bool honest = !byWine.ok || exact;
         std::printf("%s: the Windows editor under Wine sent the full %zu-byte image: \"%s\", "
-                    "%s (measured, not judged)\n",
-                    ran ? "MEASURED" : "FAIL", image.size(), byWine.status.c_str(),
-                    Decoded(byWine, image));
-        return ran ? 0 : 1;
+                    "%s (%s)\n",
+                    ran && honest ? "MEASURED" : "FAIL", image.size(), byWine.status.c_str(),
+                    Decoded(byWine, image),
+                    !honest ? "a Done the screen does not bear out" : "timing measured, not judged");
+        return ran && honest ? 0 : 1;
     }
-    const bool passed =
-        byWine.ok && std::string(Decoded(byWine, image)) == "decoded exactly";
+    const bool passed = byWine.ok && exact;
     std::printf("%s: the Windows editor under Wine sent the full %zu-byte image: \"%s\", %s\n",
                 passed ? "PASS" : "FAIL", image.size(), byWine.status.c_str(),
                 Decoded(byWine, image));
