@@ -19,7 +19,10 @@ if [[ ! -f $linux/CMakeCache.txt ]]; then
         -DTAVLIN_WERROR=ON \
         >build/normal.log 2>&1 || { cat build/normal.log; exit 1; }
 fi
-cmake --build "$linux" -j "$(nproc)" --target tavlin >>build/normal.log 2>&1 || { cat build/normal.log; exit 1; }
+# And the transmission benchmark, which drives the Windows editor's screen
+# programmer beside a reference, both read by the same light sensor.
+cmake --build "$linux" -j "$(nproc)" --target tavlin transmission_benchmark >>build/normal.log 2>&1 ||
+    { cat build/normal.log; exit 1; }
 failed=()
 
 # step NAME COMMAND...: runs one part, timed, and notes a failure.
@@ -40,6 +43,15 @@ step "the installed editor under Wine" tests/support/on_own_display.sh --screen 
     tests/windows/installed_editor_test.sh "$(ls "$build"/tavlin-*-windows-x64-setup.exe)" \
     "$build/tests/windows/window_texts.exe" "$linux/app/tavlin" "$PWD/tests/file/fixtures" \
     "$build/wine-prefix-installed"
+# Measured, not judged on its timing: under Wine the worker cannot be made
+# more urgent than other programs (see README, "Tests under Wine"). It
+# fails when a run never ends, or ends "Done" with bytes the sensor does not
+# read back.
+step "a full transmission from the Wine window, beside a reference" \
+    env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 timeout 900 \
+    tests/support/on_own_display.sh --screen 1280x1024 -- \
+    "$linux/tests/programmer/transmission_benchmark" --wine "$build/app/tavlin.exe" \
+    "$build/tests/windows/window_texts.exe" --measure
 
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "FAILED under Wine: ${failed[*]}"

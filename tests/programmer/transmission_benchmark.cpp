@@ -21,16 +21,16 @@
 // sensor. With --check it is a test instead: one run of the Windows editor
 // (and once more only when it failed while the witnesses saw the machine
 // itself stall beyond the late limit, the rule of the end-to-end tests),
-// then a reference run over the same screen area; exits 0 only when the
-// Windows editor's last run ended "Programming...Done" and decoded exactly.
-// With --measure the same runs, without the second, are printed and not
-// judged: Wine's GdiFlush does not put a window's drawing on the X server
-// (the window's surface reaches it at the process's next message wait, or
-// with a drawing 50 ms after the first unshown one), so there a swap is
-// late whatever the editor does, and Wine gives the worker no more
-// priority than any program. It exits 0 once a run went from Start to
-// "Programming...Failed", or to "Programming...Done" with a screen that
-// decodes exactly: a Done over swaps that do not read is never a timing.
+// then a reference run over the same screen area and a run of the Linux
+// editor, printed side by side; exits 0 only when the Windows editor's last
+// run ended "Programming...Done" and decoded exactly. With --measure the
+// same runs, without the second, are printed and not judged on their
+// timing: Wine gives the worker no more priority than any program (it
+// cannot lower a nice value without RLIMIT_NICE), so on a busy machine it
+// is held up where the Linux editor's worker is not. It exits 0 once a run
+// went from Start to "Programming...Failed", or to "Programming...Done"
+// with a screen that decodes exactly: a Done over swaps that do not read is
+// never a timing.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -607,7 +607,8 @@ int Measure(bool loaded, int pairs, WineEditor* wine)
 }
 
 // The test of the Windows editor's transmission under Wine, or with judge
-// false its measurement, beside a reference run over the same screen area.
+// false its measurement, beside a reference run over the same screen area
+// and a run of the Linux editor.
 int CheckWineEditor(WineEditor& wine, bool judge)
 {
     std::printf("Machine as found (%u cores), load average %s\n",
@@ -632,8 +633,23 @@ int CheckWineEditor(WineEditor& wine, bool judge)
                 byReference.ok ? "on time" : "would fail", byReference.lateSwaps,
                 byReference.latestMs, byReference.swaps.size(), Decoded(byReference, image),
                 StallsBeyondLimit(byReference));
+    // The Linux editor's run of the same image, for its figures beside the
+    // Windows editor's; it is judged by the Linux build's own tests.
+    Tally linux;
+    {
+        ScreenProgrammerDialog dialog(nullptr);
+        dialog.SetImage(image);
+        dialog.Move(0, 0);
+        ScreenArea area;
+        const Run byEditor = TransmitByEditor(dialog, area);
+        linux.Add(byEditor, image, nominalFirstToLast);
+        std::printf("    Linux editor %s after %zu swaps%s%s, %d stalls > 8 ms\n",
+                    byEditor.ok ? "Done" : "Failed", byEditor.swaps.size(), byEditor.ok ? ", " : "",
+                    byEditor.ok ? Decoded(byEditor, image) : "", StallsBeyondLimit(byEditor));
+    }
     std::printf("Summary, load average now %s\n", LoadAverage().c_str());
-    PrintSideBySide({{"Wine editor", windows}, {"reference", reference}}, reference);
+    PrintSideBySide({{"Wine editor", windows}, {"Linux editor", linux}, {"reference", reference}},
+                    reference);
     const bool exact = std::string(Decoded(byWine, image)) == "decoded exactly";
     if (!judge) {
         const bool ran = !byWine.swaps.empty() && (byWine.ok || byWine.cutShort);
