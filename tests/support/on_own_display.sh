@@ -24,43 +24,60 @@ stop_all() {
 }
 trap 'stop_all; rm -rf "$work"' EXIT
 
-# wait_for COMMAND...: true once the command succeeds, within ten seconds.
+# alive PID: whether that child still runs.
+alive() {
+    kill -0 "$1" 2>/dev/null
+}
+
+# wait_for SECONDS PID COMMAND...: true once the command succeeds, within
+# the given time and while the process PID (which is to make it succeed)
+# still runs.
 wait_for() {
-    for _ in $(seq 200); do
-        "$@" >/dev/null 2>&1 && return 0
+    local seconds=$1 pid=$2 start=$SECONDS
+    shift 2
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS - start < seconds)) && alive "$pid" || return 1
         sleep 0.05
     done
-    return 1
 }
 
 manages() {
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
 }
 
-# start_display: one X server, and the window manager on it. The server
-# picks a free display number itself and writes it once it accepts clients.
-start_display() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    pids+=($!)
-    wait_for test -s "$work/display" || return 1
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    wait_for xprop -root || return 1
-    if [[ -n $window_manager ]]; then
-        "$window_manager" --sm-disable >"$work/wm.log" 2>&1 &
-        pids+=($!)
-        wait_for manages || return 1
-    fi
+# gave_up STEP: says which step of the start failed and what was seen then,
+# so that a display that did not come up can be told from a slow machine.
+gave_up() {
+    {
+        echo "on_own_display.sh: $1 (after $((SECONDS - started)) s)"
+        echo "  load average: $(cat /proc/loadavg)"
+        echo "  X server $xvfb_pid: $(alive "$xvfb_pid" && echo running, state "$(awk '{print $3}' "/proc/$xvfb_pid/stat" 2>/dev/null)", waiting in "$(cat "/proc/$xvfb_pid/wchan" 2>/dev/null)" || echo ended)"
+        echo "  display number written: '$(cat "$work/display" 2>/dev/null)'"
+        echo "  X sockets: $(grep -o '@*/tmp/.X11-unix/X[0-9]*' /proc/net/unix 2>/dev/null | sort -u | tr '\n' ' ')"
+        echo "  X server's output:"; sed 's/^/    /' "$work/xvfb.log" 2>/dev/null
+        if [[ -n ${wm_pid:-} ]]; then
+            echo "  $window_manager $wm_pid: $(alive "$wm_pid" && echo running || echo ended)"
+            echo "  $window_manager's output:"; sed 's/^/    /' "$work/wm.log" 2>/dev/null
+        fi
+    } >&2
+    exit 1
 }
 
-# On a shared machine another program's X server may vanish from under the
-# display number just taken; a new server is tried then.
-for attempt in 1 2 3; do
-    start_display && break
-    echo "display attempt $attempt failed:" >&2
-    cat "$work/xvfb.log" "$work/wm.log" 2>/dev/null >&2 || true
-    stop_all
-    [[ $attempt -eq 3 ]] && exit 1
-done
+# One X server, and the window manager on it. The server picks a free
+# display number itself and writes it once it accepts clients. A loaded
+# machine may take seconds for each step; one that never ends is reported.
+started=$SECONDS
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+pids+=("$xvfb_pid")
+wait_for 30 "$xvfb_pid" test -s "$work/display" || gave_up "the X server wrote no display number"
+export DISPLAY=":$(head -n 1 "$work/display")"
+wait_for 30 "$xvfb_pid" xprop -root || gave_up "the X server on $DISPLAY answers no client"
+if [[ -n $window_manager ]]; then
+    "$window_manager" --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    pids+=("$wm_pid")
+    wait_for 30 "$wm_pid" manages || gave_up "$window_manager does not manage $DISPLAY"
+fi
 
 "$@"
