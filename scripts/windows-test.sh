@@ -43,15 +43,15 @@ step "the installed editor under Wine" tests/support/on_own_display.sh --screen 
     tests/windows/installed_editor_test.sh "$(ls "$build"/tavlin-*-windows-x64-setup.exe)" \
     "$build/tests/windows/window_texts.exe" "$linux/app/tavlin" "$PWD/tests/file/fixtures" \
     "$build/wine-prefix-installed"
-# Measured, not judged on its timing: under Wine the worker cannot be made
-# more urgent than other programs (see README, "Tests under Wine"). It
-# fails when a run never ends, or ends "Done" with bytes the sensor does not
-# read back.
+# A test: the run ends "Programming...Done" and the screen decodes exactly.
+# The Wine prefix's server writes the registry every 30 s and holds up every
+# Wine program while it does, so Start is pressed once it has (see
+# tests/programmer/wine_editor.h).
 step "a full transmission from the Wine window, beside a reference" \
     env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 timeout 900 \
     tests/support/on_own_display.sh --screen 1280x1024 -- \
     "$linux/tests/programmer/transmission_benchmark" --wine "$build/app/tavlin.exe" \
-    "$build/tests/windows/window_texts.exe" --measure
+    "$build/tests/windows/window_texts.exe" --check
 
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "FAILED under Wine: ${failed[*]}"

@@ -30,7 +30,9 @@
 // is held up where the Linux editor's worker is not. It exits 0 once a run
 // went from Start to "Programming...Failed", or to "Programming...Done"
 // with a screen that decodes exactly: a Done over swaps that do not read is
-// never a timing.
+// never a timing. Each Wine run begins once the prefix's server has written
+// the registry (see wine_editor.h), and prints when the registry was
+// written during it.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -161,6 +163,10 @@ struct Run {
     std::vector<SensedSwap> swaps;
     std::vector<MachineStall> stalls;
     std::string sensorPriority;  // how urgent the sensor's threads could be made
+    // Wine's runs: seconds after Start of the last swap seen and of each
+    // write of the prefix's registry during the run.
+    double lastSwapSeconds = 0;
+    std::vector<double> registryWrites;
 };
 
 // Where the panel lies on the screen: the reference sends over the same area.
@@ -491,6 +497,7 @@ Run TransmitByWineEditor(WineEditor& editor, const std::vector<uint8_t>& image)
         run.status = "(the sensor did not start or Start could not be clicked)";
         return run;
     }
+    const Clock::time_point pressed = Clock::now();
     // The countdown shows no swap; after it no cell holds a second.
     const Clock::time_point giveUp = Clock::now() +
                                      std::chrono::milliseconds(TransmissionLengthMs(image)) +
@@ -502,6 +509,7 @@ Run TransmitByWineEditor(WineEditor& editor, const std::vector<uint8_t>& image)
             Clock::now() - swaps.back().when > std::chrono::seconds(1))
             break;
     }
+    run.registryWrites = editor.RegistryWritesSincePress();
     run.status = editor.ReadStatus();
     run.ok = run.status == "Programming...Done";
     run.cutShort = run.status == "Programming...Failed";
@@ -509,6 +517,8 @@ Run TransmitByWineEditor(WineEditor& editor, const std::vector<uint8_t>& image)
     run.swaps = sensor.Swaps();
     run.stalls = sensor.Stalls();
     run.sensorPriority = sensor.Priority();
+    if (!run.swaps.empty())
+        run.lastSwapSeconds = std::chrono::duration<double>(run.swaps.back().when - pressed).count();
     return run;
 }
 
@@ -519,6 +529,11 @@ void PrintWineRun(const Run& run, const std::vector<uint8_t>& image)
                 LoadAverage().c_str());
     if (!run.ok && run.cutShort)
         PrintStallsBeforeTheEnd(run);
+    std::printf("      last swap %.1f s after Start; the prefix's registry written during the run:",
+                run.lastSwapSeconds);
+    for (const double written : run.registryWrites)
+        std::printf(" at %.1f s", written);
+    std::printf("%s\n", run.registryWrites.empty() ? " never" : "");
     if (run.ok && std::string(Decoded(run, image)) != "decoded exactly")
         PrintCellsOutOfShape("Wine editor", run);
 }

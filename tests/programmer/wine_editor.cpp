@@ -10,7 +10,9 @@
 #include <thread>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "tests/programmer/light_sensor.h"
@@ -23,6 +25,10 @@ constexpr char kWine[] = "/usr/lib/wine/wine64";
 constexpr char kWineServer[] = "/usr/lib/wine/wineserver";
 constexpr char kMainTitle[] = "Tavlin - Programmer Timer v2";
 constexpr char kDialogTitle[] = "Tavlin - Screen Programmer";
+// Wine's server looks for changed registry branches this often
+// (server/registry.c, save_period), and writes them to these files.
+constexpr double kRegistrySavePeriodSeconds = 30.0;
+constexpr const char* kRegistryFiles[] = {"system.reg", "user.reg", "userdef.reg"};
 
 std::vector<char*> Arguments(const std::vector<std::string>& command)
 {
@@ -142,7 +148,7 @@ std::vector<ShownControl> ParseShownControls(const std::string& output)
 WineEditor::WineEditor(const std::string& tavlinExe, const std::string& windowTextsExe,
                        const std::string& prefixFolder, const std::string& programFile,
                        int dialogLeft)
-    : m_windowTexts(windowTextsExe)
+    : m_prefix(prefixFolder), m_windowTexts(windowTextsExe)
 {
     setenv("WINEPREFIX", prefixFolder.c_str(), 1);
     setenv("WINEARCH", "win64", 1);
@@ -218,9 +224,67 @@ std::string WineEditor::Texts(const std::string& waitFor, const std::string& tit
     return output;
 }
 
+namespace {
+
+double Seconds(const timespec& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+double Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Seconds(now);
+}
+
+}  // namespace
+
+std::vector<double> WineEditor::RegistryWritten() const
+{
+    std::vector<double> times;
+    for (const char* file : kRegistryFiles) {
+        struct stat status {};
+        times.push_back(stat((m_prefix + "/" + file).c_str(), &status) == 0
+                            ? Seconds(status.st_mtim)
+                            : 0.0);
+    }
+    return times;
+}
+
+void WineEditor::WaitForRegistrySaved()
+{
+    const std::vector<double> before = RegistryWritten();
+    const double start = Now();
+    // A little more than a period, for the server's own lateness.
+    const double giveUp = start + kRegistrySavePeriodSeconds + 2.0;
+    while (Now() < giveUp) {
+        if (RegistryWritten() != before) {
+            std::printf("    (waited %.1f s for the Wine prefix's server to write the registry)\n",
+                        Now() - start);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::printf("    (the Wine prefix's server had no registry to write for %.0f s)\n",
+                giveUp - start);
+}
+
 bool WineEditor::PressStart()
 {
+    WaitForRegistrySaved();
+    m_pressedAt = Now();
     return Click(m_start);
+}
+
+std::vector<double> WineEditor::RegistryWritesSincePress() const
+{
+    std::vector<double> since;
+    for (const double written : RegistryWritten()) {
+        if (written > m_pressedAt)
+            since.push_back(written - m_pressedAt);
+    }
+    return since;
 }
 
 std::string WineEditor::ReadStatus()

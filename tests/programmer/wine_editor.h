@@ -41,8 +41,13 @@ public:
     // The flash panel's screen area.
     wxRect Panel() const { return m_panel; }
 
-    // Clicks Start, as the user does.
+    // Clicks Start, as the user does, once the prefix's server has written
+    // out the registry that Wine programs changed before (see
+    // WaitForRegistrySaved).
     bool PressStart();
+    // When the prefix's registry files were written since Start was last
+    // pressed, in seconds after the press, one for each file written.
+    std::vector<double> RegistryWritesSincePress() const;
     // Waits until the Start/Stop button shows "Start" again (window_texts
     // gives up after 30 s) and returns the status line the dialog shows.
     std::string ReadStatus();
@@ -51,7 +56,20 @@ private:
     // window_texts' output for the windows titled so, after waiting for a
     // control to show waitFor; empty when it found none.
     std::string Texts(const std::string& waitFor, const std::string& title);
+    // The prefix's server writes the registry branches changed since its
+    // last look to their files every 30 s, and while it writes, every
+    // thread of every Wine program that waits for it waits on: a worker
+    // asleep until its deadline wakes that much late. Starting a Wine
+    // program changes the registry, so a transmission begun just after one
+    // meets that write mid-run, which Windows has no counterpart of. This
+    // waits until the server has written the files, or for one whole period
+    // in which it had nothing to write.
+    void WaitForRegistrySaved();
+    // The registry files' times of last writing, on the system clock.
+    std::vector<double> RegistryWritten() const;
 
+    std::string m_prefix;
+    double m_pressedAt = 0.0;  // on the system clock, as file times are
     std::string m_windowTexts;
     std::string m_failure;
     pid_t m_editor = -1;
