@@ -29,6 +29,8 @@ constexpr char kDialogTitle[] = "Tavlin - Screen Programmer";
 // (server/registry.c, save_period), and writes them to these files.
 constexpr double kRegistrySavePeriodSeconds = 30.0;
 constexpr const char* kRegistryFiles[] = {"system.reg", "user.reg", "userdef.reg"};
+// Far longer than the server takes to write all of them.
+constexpr auto kRegistryWriteSettle = std::chrono::milliseconds(500);
 
 std::vector<char*> Arguments(const std::vector<std::string>& command)
 {
@@ -260,6 +262,16 @@ void WineEditor::WaitForRegistrySaved()
     const double giveUp = start + kRegistrySavePeriodSeconds + 2.0;
     while (Now() < giveUp) {
         if (RegistryWritten() != before) {
+            // The server writes the files one after another: the write is
+            // over once none has changed for a while.
+            std::vector<double> seen = RegistryWritten();
+            for (;;) {
+                std::this_thread::sleep_for(kRegistryWriteSettle);
+                const std::vector<double> now = RegistryWritten();
+                if (now == seen)
+                    break;
+                seen = now;
+            }
             std::printf("    (waited %.1f s for the Wine prefix's server to write the registry)\n",
                         Now() - start);
             return;
