@@ -8,13 +8,14 @@
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
-#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "app/about_dlg.h"
 #include "app/version.h"
+#include "editor/trigger_dialog.h"
+#include "editor/trigger_rtc.h"
 #include "file/file_commands.h"
 #include "program/program_problems.h"
 #include "programmer/program_command.h"
@@ -89,7 +90,9 @@ constexpr MainFrame::CommandRoute kExitButtonRoute{&MainFrame::OnExit, kLeavesPe
 }  // namespace
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size)
-    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
+    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
+      m_triggerColumn(new TriggerColumn(this, *this)),
+      m_triggers(m_triggerColumn->Triggers())
 {
     LoadGeometry();
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
@@ -103,6 +106,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 
 MainFrame::~MainFrame()
 {
+    m_triggerColumn->LoseOwner();
     DisconnectHandlers();
 }
 
@@ -110,13 +114,6 @@ void MainFrame::BuildControls()
 {
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
 
-    m_triggerColumn = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                           wxHSCROLL | wxVSCROLL, "panel");
-    m_triggerColumn->SetScrollRate(5, 5);
-    m_triggerSizer = new wxBoxSizer(wxVERTICAL);
-    m_triggerColumn->SetSizer(m_triggerSizer);
-    m_triggerColumn->Layout();
-    m_triggerSizer->Fit(m_triggerColumn);
     mainSizer->Add(m_triggerColumn, 1, wxEXPAND | wxALL, 0);
 
     m_memoryLabel = new wxStaticText(this, wxID_ANY, "Memory Usage", wxDefaultPosition,
@@ -216,7 +213,6 @@ void MainFrame::ConnectHandlers()
     for (const ConnectedRoute& route : m_routes)
         Connect(route.firstId, route.lastId, route.eventType,
                 wxCommandEventHandler(MainFrame::OnCommand));
-    Connect(wxEVT_CHILD_FOCUS, wxChildFocusEventHandler(MainFrame::OnChildFocus));
     // Typing in a text of the trigger column reaches the window as it rises.
     Connect(wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextChanged));
 }
@@ -227,7 +223,6 @@ void MainFrame::DisconnectHandlers()
     for (const ConnectedRoute& route : m_routes)
         Disconnect(route.firstId, route.lastId, route.eventType,
                    wxCommandEventHandler(MainFrame::OnCommand));
-    Disconnect(wxEVT_CHILD_FOCUS, wxChildFocusEventHandler(MainFrame::OnChildFocus));
     Disconnect(wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextChanged));
 }
 
@@ -263,6 +258,7 @@ void MainFrame::ShowModified(bool modified)
     ShowTitle(modified);
     RefreshMemoryGauge();
     RefreshUndoItems();
+    RefreshDuplicateItem();
 }
 
 void MainFrame::ShowTitle(bool modified)
@@ -326,7 +322,38 @@ void MainFrame::OnProgram(wxCommandEvent&)
 {
     const ProgramProblem problem = RunProgramCommand(this, GetProgram());
     if (problem.place != ProblemPlace::kNone)
-        LeadToProblem(problem);
+        m_triggerColumn->LeadToProblem(problem);
+}
+
+void MainFrame::OnInsertClockTrigger(wxCommandEvent&)
+{
+    TriggerDialog dialog(this, *m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
+                         wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    m_triggerColumn->AppendTrigger(dialog.m_trigger->m_time.Get(), dialog.m_trigger->GetDays());
+    SortTriggers();
+    SetModified(true);
+}
+
+void MainFrame::SetProgram(const Program& program)
+{
+    m_triggerColumn->SetProgram(program);
+    // A program given as a whole shows its whole image, frame included, even
+    // without a trigger; edits show an empty program as an empty gauge.
+    std::vector<uint8_t> image;
+    BuildDeviceImage(image);
+    ShowMemoryUsage(image.size());
+}
+
+void MainFrame::OnDuplicateTrigger(wxCommandEvent&)
+{
+    m_triggerColumn->DuplicateTrigger();
+}
+
+void MainFrame::FitAroundColumn()
+{
+    FitAroundControls(this);
 }
 
 void MainFrame::OnWeekOverview(wxCommandEvent&)

@@ -11,24 +11,20 @@
 
 #include <wx/frame.h>
 
-#include "editor/trigger_column_host.h"
+#include "editor/trigger_column.h"
 #include "program/program.h"
 #include "program/program_history.h"
 #include "window/program_window.h"
 
 class FileCommands;
-struct ProgramProblem;
 class TriggerRTC;
-class wxBoxSizer;
-class wxChildFocusEvent;
 class wxButton;
 class wxGauge;
 class wxMenu;
 class wxMenuBar;
-class wxScrolledWindow;
 class wxStaticText;
 
-class MainFrame : public wxFrame, public TriggerColumnHost, public ProgramWindow {
+class MainFrame : public wxFrame, public TriggerColumnOwner, public ProgramWindow {
 public:
     static const char kTitle[];
 
@@ -50,24 +46,22 @@ public:
     bool IsModified() const override { return m_modified; }
     // Reads a focused trigger time or duration text whose typed value is not read yet, as
     // its focus loss would; a keyboard shortcut or the close box never takes the focus away.
-    void CommitPendingEdit();
+    void CommitPendingEdit() { m_triggerColumn->CommitPendingEdit(); }
     // Whether the focused trigger time or duration text holds a typed value
     // that differs from the one it shows for the program.
-    bool HasPendingEdit() const;
+    bool HasPendingEdit() const { return m_triggerColumn->HasPendingEdit(); }
 
     void LoadGeometry();
     void SaveGeometry();
 
-    // The trigger column.
-    void SortTriggers() override;
-    void RemoveTrigger(TriggerRTC* trigger) override;
-    void ClearTriggers();
-    TriggerRTC* AppendTrigger(uint32_t timeOfDay, uint8_t days);
-    // Keeps the window wide enough to show the widest trigger panel whole.
-    void KeepTriggersWhole() override;
+    // The trigger column's own, by their design names.
+    void SortTriggers() { m_triggerColumn->SortTriggers(); }
+    void RemoveTrigger(TriggerRTC* trigger) { m_triggerColumn->RemoveTrigger(trigger); }
+    void ClearTriggers() { m_triggerColumn->ClearTriggers(); }
+    void FitAroundColumn() override;
 
     // The program as plain values, in the order of the trigger column.
-    Program GetProgram() const override;
+    Program GetProgram() const override { return m_triggerColumn->GetProgram(); }
     void ShowOpenedProgram(const Program& program) override;
     void ShowNoProgram() override;
     wxWindow* GetDialogParent() override { return this; }
@@ -95,8 +89,8 @@ public:
     virtual void OnClose(wxCloseEvent& event);
 
 protected:
-    wxScrolledWindow* m_triggerColumn = nullptr;
-    wxBoxSizer* m_triggerSizer = nullptr;
+    // Made first, as the list of triggers below is the column's.
+    TriggerColumn* m_triggerColumn = nullptr;
     wxStaticText* m_spacer = nullptr;
     wxStaticText* m_memoryLabel = nullptr;
     wxGauge* m_memoryGauge = nullptr;
@@ -112,7 +106,8 @@ protected:
     wxMenu* m_insertMenu = nullptr;
     wxMenu* m_viewMenu = nullptr;
     bool m_modified = false;
-    std::vector<TriggerRTC*> m_triggers;
+    // The column's panels, in the order shown.
+    const std::vector<TriggerRTC*>& m_triggers;
     ProgramHistory m_history;
     // The file name and the recent files, with the File menu's commands.
     std::unique_ptr<FileCommands> m_files;
@@ -137,17 +132,9 @@ private:
     void RefreshUndoItems();
     // Any text of the trigger column typed into: Undo follows its pending edit.
     void OnTextChanged(wxCommandEvent& event);
-    // After the Program command found a problem: the control that holds the
-    // value at fault is scrolled into view and given the focus.
-    void LeadToProblem(const ProgramProblem& problem);
     // Shows an image length in the memory gauge; one beyond its range fills it.
     void ShowMemoryUsage(size_t imageLength);
-    // Edit > Duplicate Trigger copies the trigger that holds the focus, or
-    // the one that held it last.
-    void OnChildFocus(wxChildFocusEvent& event);
-    TriggerRTC* TriggerToDuplicate() const;
     void RefreshDuplicateItem();
-    TriggerRTC* m_lastFocusedTrigger = nullptr;
 
     // The ids each route answers, from the first to the last, for its event.
     struct ConnectedRoute {

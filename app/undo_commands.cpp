@@ -32,6 +32,7 @@ void MainFrame::ShowOpenedProgram(const Program& program)
 void MainFrame::ShowNoProgram()
 {
     ClearTriggers();
+    ShowMemoryUsage(0);
     StartHistory();
 }
 
@@ -41,6 +42,7 @@ void MainFrame::StartHistory()
     // The gauge stays as SetProgram showed the program as a whole.
     ShowTitle(false);
     RefreshUndoItems();
+    RefreshDuplicateItem();
 }
 
 void MainFrame::OnTextChanged(wxCommandEvent& event)
@@ -56,4 +58,9 @@ void MainFrame::RefreshUndoItems()
     // greyed item.
     m_editMenu->Enable(MenuItemId(&MainFrame::OnUndo), m_history.CanUndo() || HasPendingEdit());
     m_editMenu->Enable(MenuItemId(&MainFrame::OnRedo), m_history.CanRedo());
+}
+
+void MainFrame::RefreshDuplicateItem()
+{
+    m_editMenu->Enable(MenuItemId(&MainFrame::OnDuplicateTrigger), !m_triggers.empty());
 }

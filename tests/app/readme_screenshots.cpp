@@ -81,8 +81,8 @@ int main(int argc, char** argv)
         frame->SetModified(true);
     }
     {
-        TriggerDialog dialog(frame, wxID_ANY, "Tavlin - Insert Trigger", wxPoint(360, 20),
-                             wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+        TriggerDialog dialog(frame, *frame->m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
+                             wxPoint(360, 20), wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
         dialog.Show();
         dialog.m_trigger->m_timeText->ChangeValue("07:45:00");
         Shoot(&dialog, folder + "/insert-trigger.png");

@@ -91,7 +91,7 @@ void BenchmarkEditing(int triggers)
         const uint32_t start = static_cast<uint32_t>((i * 7919) % 86400) * 1000;
         TriggerRTC* trigger = nullptr;
         insert.Add(Time([&] {
-            trigger = frame->AppendTrigger(start, 0xFE);
+            trigger = frame->m_triggerColumn->AppendTrigger(start, 0xFE);
             frame->SortTriggers();
             frame->SetModified(true);
         }));

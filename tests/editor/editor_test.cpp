@@ -27,7 +27,7 @@ protected:
     // marked saved so each test sees only its own edits.
     TriggerRTC* Insert(uint32_t timeOfDay)
     {
-        TriggerRTC* trigger = frame->AppendTrigger(timeOfDay, 0xFE);
+        TriggerRTC* trigger = frame->m_triggerColumn->AppendTrigger(timeOfDay, 0xFE);
         frame->SortTriggers();
         frame->SetModified(false);
         Yield();
@@ -60,7 +60,7 @@ protected:
     std::vector<wxWindow*> ShownOrder() const
     {
         std::vector<wxWindow*> windows;
-        for (wxSizerItem* item : frame->m_triggerSizer->GetChildren())
+        for (wxSizerItem* item : frame->m_triggerColumn->GetSizer()->GetChildren())
             windows.push_back(item->GetWindow());
         return windows;
     }
@@ -397,8 +397,10 @@ TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
 {
     TriggerRTC* existing = Insert(5 * 3'600'000);
     TriggerRTC* other = Insert(6 * 3'600'000);
-    // Make the list out of order so that a re-sort is visible.
-    std::swap(frame->m_triggers[0], frame->m_triggers[1]);
+    // Make the list out of order so that a re-sort is visible: the same
+    // program, with the two triggers' times swapped behind the column.
+    existing->m_time.Set(6 * 3'600'000);
+    other->m_time.Set(5 * 3'600'000);
 
     wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
                   ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
@@ -413,12 +415,12 @@ TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
                       // The text reads its value when the toolkit reports the
                       // focus loss, which may come a moment after the move.
                       EXPECT_TRUE(WaitFor([&] {
-                          return frame->m_triggers == std::vector<TriggerRTC*>{existing, other};
+                          return frame->m_triggers == std::vector<TriggerRTC*>{other, existing};
                       }));
                       dialog.Hide();
                       return wxID_CANCEL;
                   }));
-    EXPECT_EQ(frame->m_triggers, (std::vector<TriggerRTC*>{existing, other}));
+    EXPECT_EQ(frame->m_triggers, (std::vector<TriggerRTC*>{other, existing}));
     // Sorted, the column shows the program as it was saved.
     EXPECT_FALSE(frame->m_modified);
 }

@@ -95,7 +95,7 @@ TEST_F(ProgramCommandTest, HandsTheImageToTheScreenProgrammer)
 // the screen by the light sensor.
 TEST_F(ScreenProgrammerFromTheMainWindowTest, SendsTheProgramMadeInTheWindow)
 {
-    TriggerRTC* trigger = frame->AppendTrigger(0, 0xFE);
+    TriggerRTC* trigger = frame->m_triggerColumn->AppendTrigger(0, 0xFE);
     frame->SortTriggers();
     MoveFocusTo(trigger->m_timeText);
     trigger->m_timeText->ChangeValue("18:30:00");

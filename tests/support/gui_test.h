@@ -44,7 +44,6 @@ public:
     using MainFrame::m_spacer;
     using MainFrame::m_triggerColumn;
     using MainFrame::m_triggers;
-    using MainFrame::m_triggerSizer;
     using MainFrame::m_viewMenu;
 
     // Runs the menu command with this label, as a click on the item would.
