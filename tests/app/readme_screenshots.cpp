@@ -53,7 +53,12 @@ int main(int argc, char** argv)
     wxTheApp->SetExitOnFrameDelete(false);
     wxInitAllImageHandlers();
 
-    auto* frame = new MainFrame(MainFrame::kTitle, wxPoint(20, 20), wxSize(315, 450));
+    // The insert-trigger dialog's panel reports to the window's column.
+    struct ScreenshotFrame : MainFrame {
+        ScreenshotFrame() : MainFrame(MainFrame::kTitle, wxPoint(20, 20), wxSize(315, 450)) {}
+        using MainFrame::m_triggerColumn;
+    };
+    auto* frame = new ScreenshotFrame();
     frame->Show();
     Shoot(frame, folder + "/main-window.png");
 

@@ -32,6 +32,7 @@ namespace {
 class BenchmarkFrame : public MainFrame {
 public:
     BenchmarkFrame() : MainFrame(kTitle, wxDefaultPosition, wxSize(315, 450)) {}
+    using MainFrame::m_triggerColumn;
     using MainFrame::m_triggers;
 
     void Undo()
