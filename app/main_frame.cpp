@@ -48,9 +48,11 @@ constexpr bool kReadsPendingEdit = true;
 constexpr bool kLeavesPendingEdit = false;
 
 constexpr MenuRoute Command(const char* menu, const char* label, const char* shortcut,
-                            MainFrame::CommandHandler handler, bool readsPendingEdit)
+                            MainFrame::CommandHandler handler, bool readsPendingEdit,
+                            MainFrame::EnabledRule enabledWhen = nullptr)
 {
-    return {menu, MenuItemKind::kCommand, label, shortcut, {handler, readsPendingEdit}};
+    return {menu, MenuItemKind::kCommand, label, shortcut,
+            {handler, readsPendingEdit, enabledWhen}};
 }
 
 constexpr MenuRoute Separator(const char* menu)
@@ -59,7 +61,7 @@ constexpr MenuRoute Separator(const char* menu)
 }
 
 // The menu bar, menu by menu in order. A new command is one row here and
-// its handler.
+// its handler; a command that is greyed at times names its rule.
 const MenuRoute kMenuRoutes[] = {
     Command("&File", "&Open", "Ctrl+O", &MainFrame::OnOpen, kReadsPendingEdit),
     {"&File", MenuItemKind::kRecentFiles, "Open &Recent", "",
@@ -71,16 +73,18 @@ const MenuRoute kMenuRoutes[] = {
     // The close handler reads it, for the close box as for Exit.
     Command("&File", "E&xit", "Ctrl+Q", &MainFrame::OnExit, kLeavesPendingEdit),
     // An edit still in a text is the last step, and the one to undo.
-    Command("&Edit", "&Undo", "Ctrl+Z", &MainFrame::OnUndo, kReadsPendingEdit),
-    Command("&Edit", "&Redo", "Ctrl+Shift+Z", &MainFrame::OnRedo, kReadsPendingEdit),
+    Command("&Edit", "&Undo", "Ctrl+Z", &MainFrame::OnUndo, kReadsPendingEdit,
+            &MainFrame::CanUndo),
+    Command("&Edit", "&Redo", "Ctrl+Shift+Z", &MainFrame::OnRedo, kReadsPendingEdit,
+            &MainFrame::CanRedo),
     Separator("&Edit"),
     // A value still being typed belongs to the trigger that is copied.
     Command("&Edit", "&Duplicate Trigger", "Ctrl+D", &MainFrame::OnDuplicateTrigger,
-            kReadsPendingEdit),
-    Command("&Insert", "Clock Trigger", "Ctrl+T", &MainFrame::OnInsertClockTrigger,
+            kReadsPendingEdit, &MainFrame::HasTriggers),
+    Command("&Insert", "&Clock Trigger", "Ctrl+T", &MainFrame::OnInsertClockTrigger,
             kLeavesPendingEdit),
-    Command("&View", "&Week Overview", "", &MainFrame::OnWeekOverview, kReadsPendingEdit),
-    Command("Help", "&About", "", &MainFrame::OnAbout, kLeavesPendingEdit),
+    Command("&View", "&Week Overview", "Ctrl+W", &MainFrame::OnWeekOverview, kReadsPendingEdit),
+    Command("&Help", "&About", "F1", &MainFrame::OnAbout, kLeavesPendingEdit),
 };
 
 // The buttons under the gauge, routed as the menu items are.
@@ -185,7 +189,7 @@ void MainFrame::BuildMenus()
     m_editMenu = menus["&Edit"];
     m_insertMenu = menus["&Insert"];
     m_viewMenu = menus["&View"];
-    m_helpMenu = menus["Help"];
+    m_helpMenu = menus["&Help"];
     SetMenuBar(m_menuBar);
 
     m_routes.push_back(
@@ -194,7 +198,7 @@ void MainFrame::BuildMenus()
         {m_exitButton->GetId(), m_exitButton->GetId(), wxEVT_BUTTON, kExitButtonRoute});
 
     m_files = std::make_unique<FileCommands>(*this, recentItem);
-    RefreshDuplicateItem();
+    RefreshCommandStates();
 }
 
 int MainFrame::MenuItemId(CommandHandler handler) const
@@ -204,6 +208,16 @@ int MainFrame::MenuItemId(CommandHandler handler) const
             return route.firstId;
     }
     return wxID_NONE;
+}
+
+void MainFrame::RefreshCommandStates()
+{
+    // The toolkit updates no menu on idle here, and runs no shortcut of a
+    // greyed item: each state is set when what its rule reads changes.
+    for (const ConnectedRoute& route : m_routes) {
+        if (route.eventType == wxEVT_MENU && route.route.enabledWhen)
+            m_menuBar->Enable(route.firstId, (this->*route.route.enabledWhen)());
+    }
 }
 
 void MainFrame::ConnectHandlers()
@@ -257,8 +271,7 @@ void MainFrame::ShowModified(bool modified)
 {
     ShowTitle(modified);
     RefreshMemoryGauge();
-    RefreshUndoItems();
-    RefreshDuplicateItem();
+    RefreshCommandStates();
 }
 
 void MainFrame::ShowTitle(bool modified)

@@ -28,12 +28,15 @@ class MainFrame : public wxFrame, public TriggerColumnOwner, public ProgramWindo
 public:
     static const char kTitle[];
 
-    // What a menu item or button runs, and whether a time or length still
-    // being typed is read into the program first.
+    // What a menu item or button runs, whether a time or length still being
+    // typed is read into the program first, and when it can run (the item is
+    // greyed otherwise; null: always).
     using CommandHandler = void (MainFrame::*)(wxCommandEvent&);
+    using EnabledRule = bool (MainFrame::*)() const;
     struct CommandRoute {
         CommandHandler handler = nullptr;
         bool readsPendingEdit = false;
+        EnabledRule enabledWhen = nullptr;
     };
 
     MainFrame(const wxString& title, const wxPoint& position, const wxSize& size);
@@ -88,6 +91,12 @@ public:
     virtual void OnAbout(wxCommandEvent& event);
     virtual void OnClose(wxCloseEvent& event);
 
+    // The commands' enabled rules.
+    // A typed edit not read yet is a change Undo takes back (see OnUndo).
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool HasTriggers() const { return !m_triggers.empty(); }
+
 protected:
     // Made first, as the list of triggers below is the column's.
     TriggerColumn* m_triggerColumn = nullptr;
@@ -112,6 +121,9 @@ protected:
     // The file name and the recent files, with the File menu's commands.
     std::unique_ptr<FileCommands> m_files;
 
+    // The id of the menu item routed to the handler.
+    int MenuItemId(CommandHandler handler) const;
+
 private:
     void BuildControls();
     void BuildMenus();
@@ -119,22 +131,22 @@ private:
     void DisconnectHandlers();
     // Every menu item and button comes here, and runs its route.
     void OnCommand(wxCommandEvent& event);
-    // The id of the menu item routed to the handler.
-    int MenuItemId(CommandHandler handler) const;
     void RefreshMemoryGauge();
-    // Flag, title, gauge and the Undo and Redo items, for a program that is
+    // Flag, title, gauge and the commands' states, for a program that is
     // already in the history.
     void ShowModified(bool modified);
     // The flag and the title alone.
     void ShowTitle(bool modified);
     // The program as it is now is the only one in the undo history.
     void StartHistory();
-    void RefreshUndoItems();
+    // Greys or enables each menu item by its route's rule; called wherever
+    // what a rule reads changes: the program shown or changed, the history
+    // moved, a text typed into.
+    void RefreshCommandStates();
     // Any text of the trigger column typed into: Undo follows its pending edit.
     void OnTextChanged(wxCommandEvent& event);
     // Shows an image length in the memory gauge; one beyond its range fills it.
     void ShowMemoryUsage(size_t imageLength);
-    void RefreshDuplicateItem();
 
     // The ids each route answers, from the first to the last, for its event.
     struct ConnectedRoute {

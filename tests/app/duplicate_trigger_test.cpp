@@ -12,17 +12,11 @@
 
 namespace {
 
-const char kDuplicate[] = "&Duplicate Trigger\tCtrl+D";
-
 class DuplicateTriggerTest : public MainFrameTest {
 protected:
-    void Duplicate() { frame->SelectMenu("&Edit", kDuplicate); }
+    void Duplicate() { frame->SelectMenu(&MainFrame::OnDuplicateTrigger); }
 
-    bool DuplicateEnabled() const
-    {
-        const int id = frame->m_menuBar->FindMenuItem("&Edit", kDuplicate);
-        return id != wxNOT_FOUND && frame->m_menuBar->IsEnabled(id);
-    }
+    bool DuplicateEnabled() const { return frame->IsMenuEnabled(&MainFrame::OnDuplicateTrigger); }
 
     void Open(const Program& program)
     {
@@ -70,10 +64,10 @@ TEST_F(DuplicateTriggerTest, CopiesTheFocusedTriggerAfterItsOriginal)
                   kThree[c.focusedTrigger].intervals.size());
         EXPECT_NE(frame->m_triggers[c.copyAt], frame->m_triggers[c.focusedTrigger]);
 
-        frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+        frame->SelectMenu(&MainFrame::OnUndo);
         EXPECT_EQ(frame->GetProgram(), kThree) << c.name << ": undone";
         EXPECT_FALSE(frame->m_modified) << c.name << ": undone";
-        frame->SelectMenu("&Edit", "&Redo\tCtrl+Shift+Z");
+        frame->SelectMenu(&MainFrame::OnRedo);
         EXPECT_EQ(frame->GetProgram(), expected) << c.name << ": redone";
     }
 }
@@ -116,6 +110,6 @@ TEST_F(DuplicateTriggerTest, GreyedWithoutTriggers)
         Yield();
     }
     EXPECT_FALSE(DuplicateEnabled());
-    frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+    frame->SelectMenu(&MainFrame::OnUndo);
     EXPECT_TRUE(DuplicateEnabled());
 }

@@ -149,9 +149,9 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrder)
          {"&Open\tCtrl+O", "Open &Recent", "", "&Save\tCtrl+S", "Save &As\tCtrl+Shift+S", "",
           "E&xit\tCtrl+Q"}},
         {"&Edit", {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "", "&Duplicate Trigger\tCtrl+D"}},
-        {"&Insert", {"Clock Trigger\tCtrl+T"}},
-        {"&View", {"&Week Overview"}},
-        {"Help", {"&About"}},
+        {"&Insert", {"&Clock Trigger\tCtrl+T"}},
+        {"&View", {"&Week Overview\tCtrl+W"}},
+        {"&Help", {"&About\tF1"}},
     };
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_EQ(bar, frame->m_menuBar);
@@ -213,7 +213,7 @@ TEST_F(MainFrameTest, ExitButtonAndFileExitCloseTheWindow)
 
     auto* second = new MainFrameUnderTest();
     second->Show();
-    second->SelectMenu("&File", "E&xit");
+    second->SelectMenu(&MainFrame::OnExit);
     EXPECT_TRUE(WaitFor([second] { return !FrameIsAlive(second); }));
 }
 
@@ -332,7 +332,7 @@ TEST_F(GuiTest, AStoreWithGarbageStartsAtTheDefaultSizeAndShowsNothing)
     // A window manager maps a new window through sizes of its own first.
     ASSERT_TRUE(WaitFor([frame] { return frame->GetSize() == wxSize(333, 444); }));
     const wxSize size = frame->GetSize();
-    frame->SelectMenu("&File", "E&xit");
+    frame->SelectMenu(&MainFrame::OnExit);
     ASSERT_TRUE(WaitFor([frame] { return !FrameIsAlive(frame); }));
 
     MainFrameUnderTest next;
@@ -357,7 +357,7 @@ TEST_F(GuiTest, StoredGeometryTooSmallForTheControlsGrowsToThem)
 TEST_F(MainFrameTest, AboutShowsNameVersionAndWebAddress)
 {
     wxString title, text;
-    wxTEST_DIALOG(frame->SelectMenu("Help", "&About"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnAbout),
                   ExpectDialog<AboutDlg>([&](AboutDlg& dialog) {
                       title = dialog.GetTitle();
                       for (wxWindow* child : dialog.GetChildren())

@@ -144,14 +144,14 @@ TEST_F(PendingEditTest, SaveAndSaveAsWriteTheTypedValue)
     for (const Edit& edit : kEdits) {
         TypeWithoutLeaving(edit);
         frame->m_files->SetFileName(Path(edit));
-        frame->SelectMenu("&File", "&Save");
+        frame->SelectMenu(&MainFrame::OnSave);
         EXPECT_EQ(ReadBytes(Path(edit)), FormatProgramFile(edit.expected)) << edit.name;
         EXPECT_FALSE(frame->m_modified) << edit.name;
 
         TypeWithoutLeaving(edit);
         const std::string other = ScratchPath(std::string("as-") + edit.name + ".tvl");
         answers = {other};
-        frame->SelectMenu("&File", "Save &As");
+        frame->SelectMenu(&MainFrame::OnSaveAs);
         EXPECT_EQ(ReadBytes(other), FormatProgramFile(edit.expected)) << edit.name;
     }
 }
@@ -161,14 +161,14 @@ TEST_F(PendingEditTest, OpenAndOpenRecentAskToSaveTheTypedValue)
     const std::string recent = ScratchPath("recent.tvl");
     std::ofstream(recent, std::ios::binary) << FormatProgramFile({kSample[1]});
     answers = {recent};
-    frame->SelectMenu("&File", "&Open");
+    frame->SelectMenu(&MainFrame::OnOpen);
     struct Command {
         const char* name;
         std::deque<wxString> openAnswers;  // after the save dialog's
         std::function<void(MainFrameUnderTest&)> run;
     };
     const Command commands[] = {
-        {"Open", {""}, [](MainFrameUnderTest& f) { f.SelectMenu("&File", "&Open"); }},
+        {"Open", {""}, [](MainFrameUnderTest& f) { f.SelectMenu(&MainFrame::OnOpen); }},
         {"Open Recent", {}, [](MainFrameUnderTest& f) {
              wxCommandEvent event(wxEVT_MENU, wxID_FILE1);
              event.SetEventObject(&f);
@@ -196,7 +196,7 @@ TEST_F(PendingEditTest, WeekOverviewShowsTheTypedValue)
     for (const Edit& edit : kEdits) {
         TypeWithoutLeaving(edit);
         wxImage shown, typed, untyped;
-        wxTEST_DIALOG(frame->SelectMenu("&View", "&Week Overview"),
+        wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnWeekOverview),
                       ExpectDialog<WeekOverviewDialog>([&](WeekOverviewDialog& dialog) {
                           const wxSize size = dialog.GetChart()->GetSize();
                           shown = dialog.GetChart()->Picture();
@@ -243,7 +243,7 @@ TEST_F(PendingEditTest, EveryWayOfClosingAsksToSaveTheTypedValue)
     };
     const Closing closings[] = {
         {"Exit button", [](MainFrameUnderTest& f) { Click(f.m_exitButton); }},
-        {"File > Exit", [](MainFrameUnderTest& f) { f.SelectMenu("&File", "E&xit"); }},
+        {"File > Exit", [](MainFrameUnderTest& f) { f.SelectMenu(&MainFrame::OnExit); }},
         {"close box", [](MainFrameUnderTest& f) { PressCloseBox(&f); }},
     };
     for (const Closing& closing : closings) {
@@ -264,13 +264,13 @@ TEST_F(PendingEditTest, AnInvalidTypedValueIsRefusedAsAtAFocusLossAndTheCommandG
 {
     TypeWithoutLeaving({"time", kEdits[0].text, "later", kSample});
     frame->m_files->SetFileName(ScratchPath("week.tvl"));
-    wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
                   ExpectMessage("Invalid time", "Tavlin - Invalid time", wxICON_ERROR));
     EXPECT_EQ(ReadBytes(ScratchPath("week.tvl")), FormatProgramFile(kSample));
     EXPECT_EQ(frame->m_triggers[0]->m_timeText->GetValue(), "01:00:00");
 
     TypeWithoutLeaving({"duration", kEdits[1].text, "soon", kSample});
-    wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
                   ExpectMessage("Invalid interval", "Tavlin - Invalid time", wxICON_ERROR));
     EXPECT_EQ(frame->m_triggers[0]->m_intervals[0]->m_durationText->GetValue(), "01:00:00");
     EXPECT_FALSE(frame->m_modified);
@@ -284,7 +284,7 @@ TEST_F(PendingEditTest, AFocusedUntouchedTextLeavesAnUnchangedProgramUnchanged)
         // Open asks nothing before its file dialog, and the close box closes
         // at once; an unexpected question fails the test.
         answers = {""};
-        frame->SelectMenu("&File", "&Open");
+        frame->SelectMenu(&MainFrame::OnOpen);
         EXPECT_FALSE(frame->m_modified) << edit.name;
         PressCloseBox(frame);
         EXPECT_TRUE(WaitFor([this] { return !FrameIsAlive(frame); })) << edit.name;
@@ -304,7 +304,7 @@ TEST_F(PendingEditTest, TheRefusalBoxTakingTheFocusShowsOnce)
         TypeWithoutLeaving(invalid[i]);
         wxTextCtrl* text = invalid[i].text(*frame);
         frame->m_files->SetFileName(ScratchPath("week.tvl"));
-        wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+        wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
                       ExpectDialog<wxMessageDialog>([&](wxMessageDialog& box) {
                           EXPECT_EQ(box.GetMessage(), messages[i]);
                           wxFocusEvent focusLoss(wxEVT_KILL_FOCUS, text->GetId());

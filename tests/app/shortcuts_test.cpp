@@ -11,12 +11,14 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include "app/about_dlg.h"
 #include "editor/interval.h"
 #include "editor/trigger_dialog.h"
 #include "editor/trigger_rtc.h"
 #include "file/path_prompt.h"
 #include "file/program_file_writer.h"
 #include "tests/support/gui_test.h"
+#include "week/week_overview_dialog.h"
 
 namespace {
 
@@ -62,8 +64,13 @@ protected:
     // Types the key with Ctrl (and Shift) and lets the command run.
     void Type(int key, bool shift = false)
     {
+        TypeWith(key, shift ? wxMOD_CONTROL | wxMOD_SHIFT : wxMOD_CONTROL);
+    }
+
+    void TypeWith(int key, int modifiers)
+    {
         wxUIActionSimulator keyboard;
-        keyboard.Char(key, shift ? wxMOD_CONTROL | wxMOD_SHIFT : wxMOD_CONTROL);
+        keyboard.Char(key, modifiers);
         Yield();
     }
 
@@ -146,6 +153,51 @@ TEST_F(ShortcutsTest, CtrlTInsertsAClockTrigger)
     EXPECT_EQ(frame->GetProgram(), (Program{{0, 0xFE, {}}}));
 }
 
+// The keys that open a dialog of the View and Help menus, and the Alt
+// letters that reach Insert > Clock Trigger through the menus.
+TEST_F(ShortcutsTest, CtrlWOpensTheWeekOverviewAndF1TheAboutBox)
+{
+    bool shown = false;
+    wxTEST_DIALOG(
+        {
+            Type('W');
+            WaitFor([&] { return shown; });
+        },
+        ExpectDialog<WeekOverviewDialog>([&](WeekOverviewDialog&) {
+            shown = true;
+            return wxID_OK;
+        }));
+    EXPECT_TRUE(shown) << "Ctrl+W";
+
+    shown = false;
+    wxTEST_DIALOG(
+        {
+            TypeWith(WXK_F1, wxMOD_NONE);
+            WaitFor([&] { return shown; });
+        },
+        ExpectDialog<AboutDlg>([&](AboutDlg&) {
+            shown = true;
+            return wxID_OK;
+        }));
+    EXPECT_TRUE(shown) << "F1";
+}
+
+TEST_F(ShortcutsTest, AltIThenCInsertsAClockTrigger)
+{
+    bool asked = false;
+    wxTEST_DIALOG(
+        {
+            TypeWith('I', wxMOD_ALT);
+            TypeWith('C', wxMOD_NONE);
+            WaitFor([&] { return asked; });
+        },
+        ExpectDialog<TriggerDialog>([&](TriggerDialog&) {
+            asked = true;
+            return wxID_OK;
+        }));
+    EXPECT_EQ(frame->GetProgram(), (Program{{0, 0xFE, {}}}));
+}
+
 TEST_F(ShortcutsTest, CtrlQGoesThroughTheCloseCheck)
 {
     frame->Compose(kSample);
@@ -185,9 +237,9 @@ TEST_F(ShortcutsTest, CtrlZUndoesATypedTimeWithNothingElseToUndo)
     const std::string path = ScratchPath("week.tvl");
     std::ofstream(path, std::ios::binary) << FormatProgramFile(kSample);
     ASSERT_TRUE(frame->OpenFile(path));
-    wxMenuItem* undo = frame->m_editMenu->FindItemByPosition(0);
-    wxMenuItem* redo = frame->m_editMenu->FindItemByPosition(1);
-    ASSERT_FALSE(undo->IsEnabled());
+    auto undoEnabled = [this] { return frame->IsMenuEnabled(&MainFrame::OnUndo); };
+    auto redoEnabled = [this] { return frame->IsMenuEnabled(&MainFrame::OnRedo); };
+    ASSERT_FALSE(undoEnabled());
 
     wxTextCtrl* text = frame->m_triggers.front()->m_timeText;
     MoveFocusTo(text);
@@ -196,14 +248,14 @@ TEST_F(ShortcutsTest, CtrlZUndoesATypedTimeWithNothingElseToUndo)
     wxUIActionSimulator keyboard;
     keyboard.Text("0:30:00");
     ASSERT_TRUE(WaitFor([&] { return text->GetValue() == "0:30:00"; }));
-    EXPECT_TRUE(undo->IsEnabled());
+    EXPECT_TRUE(undoEnabled());
 
     Type('Z');
-    EXPECT_TRUE(WaitFor([&] { return redo->IsEnabled(); }));
+    EXPECT_TRUE(WaitFor(redoEnabled));
     EXPECT_EQ(text->GetValue(), "01:00:00");
     EXPECT_EQ(frame->GetProgram(), kSample);
     EXPECT_FALSE(frame->m_modified);
-    EXPECT_FALSE(undo->IsEnabled());
+    EXPECT_FALSE(undoEnabled());
 }
 
 // The time typed into the text that still has the focus is saved with it.

@@ -307,7 +307,7 @@ TEST_F(EditorTest, DaysMaskFollowsTheCheckboxes)
 TEST_F(EditorTest, InsertCancelAddsNothing)
 {
     Insert(0);
-    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                   ExpectDialog<TriggerDialog>([](TriggerDialog&) { return wxID_CANCEL; }));
     EXPECT_EQ(frame->m_triggers.size(), 1u);
     EXPECT_FALSE(frame->m_modified);
@@ -317,7 +317,7 @@ TEST_F(EditorTest, InsertOkWithoutChangesAddsAllDaysAtMidnight)
 {
     wxSize size;
     bool columnControlsShown = true;
-    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                   ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                       size = dialog.GetSize();
                       columnControlsShown = dialog.m_trigger->m_separator->IsShown() ||
@@ -366,7 +366,7 @@ TEST_F(EditorTest, InsertOkAddsTheDialogsDaysAndTimeInOrder)
         frame->ClearTriggers();
         for (uint32_t start : c.existing)
             Insert(start);
-        wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+        wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                       ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                           TriggerRTC* panel = dialog.m_trigger;
                           for (size_t day : c.untickedDays) {
@@ -402,7 +402,7 @@ TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
     existing->m_time.Set(6 * 3'600'000);
     other->m_time.Set(5 * 3'600'000);
 
-    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                   ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                       dialog.Show();
                       // Focus changes inside the dialog are real only once
@@ -430,7 +430,7 @@ TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
 // undo, and closing asks nothing.
 TEST_F(EditorTest, InsertCancelledAfterEditsInTheDialogLeavesTheProgramUnmodified)
 {
-    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                   ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                       dialog.Show();
                       EXPECT_TRUE(WaitFor([&] { return dialog.IsActive(); }));
@@ -447,7 +447,7 @@ TEST_F(EditorTest, InsertCancelledAfterEditsInTheDialogLeavesTheProgramUnmodifie
                   }));
     EXPECT_FALSE(frame->m_modified);
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
-    EXPECT_FALSE(frame->m_editMenu->FindItemByPosition(0)->IsEnabled());
+    EXPECT_FALSE(frame->IsMenuEnabled(&MainFrame::OnUndo));
     frame->Close(true);
     EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
 }

@@ -50,7 +50,7 @@ protected:
     void Open(const std::string& path)
     {
         answers = {path};
-        frame->SelectMenu("&File", "&Open\tCtrl+O");
+        frame->SelectMenu(&MainFrame::OnOpen);
     }
 
     std::vector<wxString> RecentLabels() const
@@ -99,7 +99,7 @@ TEST_F(RecentFilesTest, ListsTheLastFourOpenedOrSavedNewestFirst)
     Open(WriteProgram("tuesday.tvl", ProgramAt(2)));
     frame->Compose(ProgramAt(3));
     answers = {ScratchPath("saved as.tvl")};
-    frame->SelectMenu("&File", "Save &As\tCtrl+Shift+S");
+    frame->SelectMenu(&MainFrame::OnSaveAs);
     Open(WriteProgram("thursday.tvl", ProgramAt(4)));
     EXPECT_TRUE(RecentEnabled());
     EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 thursday.tvl", "&2 saved as.tvl",

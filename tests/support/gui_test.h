@@ -46,8 +46,11 @@ public:
     using MainFrame::m_triggers;
     using MainFrame::m_viewMenu;
 
-    // Runs the menu command with this label, as a click on the item would.
-    void SelectMenu(const wxString& menu, const wxString& item);
+    // Runs the menu command routed to the handler, as a click on its item
+    // would (the labels and keys are checked by the menu test alone).
+    void SelectMenu(CommandHandler handler);
+    // Whether the item of the command routed to the handler is enabled.
+    bool IsMenuEnabled(CommandHandler handler) const;
 
     // Adds the program's triggers as a file read would, then sorts the
     // column and marks the program modified, as after an edit.
