@@ -56,7 +56,7 @@ TEST_F(DuplicateTriggerTest, CopiesTheFocusedTriggerAfterItsOriginal)
         expected.insert(expected.begin() + static_cast<long>(c.copyAt),
                         kThree[c.focusedTrigger]);
         EXPECT_EQ(frame->GetProgram(), expected) << c.name;
-        EXPECT_TRUE(frame->m_modified) << c.name;
+        EXPECT_TRUE(frame->IsModified()) << c.name;
         EXPECT_TRUE(frame->GetTitle().StartsWith("*")) << c.name;
         // The user goes on in the copy.
         EXPECT_EQ(wxWindow::FindFocus(), frame->m_triggers[c.copyAt]->m_timeText) << c.name;
@@ -66,7 +66,7 @@ TEST_F(DuplicateTriggerTest, CopiesTheFocusedTriggerAfterItsOriginal)
 
         frame->SelectMenu(&MainFrame::OnUndo);
         EXPECT_EQ(frame->GetProgram(), kThree) << c.name << ": undone";
-        EXPECT_FALSE(frame->m_modified) << c.name << ": undone";
+        EXPECT_FALSE(frame->IsModified()) << c.name << ": undone";
         frame->SelectMenu(&MainFrame::OnRedo);
         EXPECT_EQ(frame->GetProgram(), expected) << c.name << ": redone";
     }
@@ -101,7 +101,7 @@ TEST_F(DuplicateTriggerTest, GreyedWithoutTriggers)
     EXPECT_FALSE(DuplicateEnabled());
     Duplicate();
     EXPECT_TRUE(frame->m_triggers.empty());
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 
     Open(kThree);
     EXPECT_TRUE(DuplicateEnabled());

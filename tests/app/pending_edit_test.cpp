@@ -17,6 +17,7 @@
 #include "file/program_file_writer.h"
 #include "programmer/device_image.h"
 #include "programmer/screen_programmer_dialog.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/gui_test.h"
 #include "week/week_chart.h"
 #include "week/week_overview_dialog.h"
@@ -30,14 +31,6 @@ const Program kSample = {
     {3'600'000, 0x3E, {{true, 3'600'000}, {false, 30'000}}},
     {27'130'999, 0x82, {{true, 90'500}}},
 };
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 bool FrameIsAlive(wxWindow* frame)
 {
@@ -86,28 +79,15 @@ void PressCloseBox(wxWindow* frame)
     frame->GetEventHandler()->ProcessEvent(event);
 }
 
-class PendingEditTest : public MainFrameTest {
+class PendingEditTest : public MainFrameTest, protected PathDialogStandIn {
 protected:
-    void SetUp() override
-    {
-        MainFrameTest::SetUp();
-        m_previousAsker = ReplaceProgramPathAsker(AnswerPathsFrom(answers));
-    }
-
-    void TearDown() override
-    {
-        ReplaceProgramPathAsker(m_previousAsker);
-        EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
-        MainFrameTest::TearDown();
-    }
-
     // An unmodified program with an edit typed into a text that keeps the
     // focus.
     void TypeWithoutLeaving(const Edit& edit)
     {
         wxTextCtrl* text = FocusUntouched(edit);
         text->ChangeValue(edit.typed);
-        ASSERT_FALSE(frame->m_modified);
+        ASSERT_FALSE(frame->IsModified());
     }
 
     // An unmodified program with the focus in the edit's text, which still
@@ -129,12 +109,6 @@ protected:
     }
 
     std::string Path(const Edit& edit) const { return ScratchPath(std::string(edit.name) + ".tvl"); }
-
-    // The answers the file dialog gives, in order; "" cancels it.
-    std::deque<wxString> answers;
-
-private:
-    ProgramPathAsker m_previousAsker;
 };
 
 }  // namespace
@@ -146,7 +120,7 @@ TEST_F(PendingEditTest, SaveAndSaveAsWriteTheTypedValue)
         frame->m_files->SetFileName(Path(edit));
         frame->SelectMenu(&MainFrame::OnSave);
         EXPECT_EQ(ReadBytes(Path(edit)), FormatProgramFile(edit.expected)) << edit.name;
-        EXPECT_FALSE(frame->m_modified) << edit.name;
+        EXPECT_FALSE(frame->IsModified()) << edit.name;
 
         TypeWithoutLeaving(edit);
         const std::string other = ScratchPath(std::string("as-") + edit.name + ".tvl");
@@ -273,7 +247,7 @@ TEST_F(PendingEditTest, AnInvalidTypedValueIsRefusedAsAtAFocusLossAndTheCommandG
     wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
                   ExpectMessage("Invalid interval", "Tavlin - Invalid time", wxICON_ERROR));
     EXPECT_EQ(frame->m_triggers[0]->m_intervals[0]->m_durationText->GetValue(), "01:00:00");
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(PendingEditTest, AFocusedUntouchedTextLeavesAnUnchangedProgramUnchanged)
@@ -285,7 +259,7 @@ TEST_F(PendingEditTest, AFocusedUntouchedTextLeavesAnUnchangedProgramUnchanged)
         // at once; an unexpected question fails the test.
         answers = {""};
         frame->SelectMenu(&MainFrame::OnOpen);
-        EXPECT_FALSE(frame->m_modified) << edit.name;
+        EXPECT_FALSE(frame->IsModified()) << edit.name;
         PressCloseBox(frame);
         EXPECT_TRUE(WaitFor([this] { return !FrameIsAlive(frame); })) << edit.name;
     }

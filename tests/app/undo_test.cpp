@@ -20,9 +20,6 @@
 
 namespace {
 
-const char kPlainTitle[] = "Tavlin - Programmer Timer v2";
-const char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
-
 // Two triggers, the second with two intervals.
 const Program kStart = {
     {3'600'000, 0xFE, {{true, 60'000}}},
@@ -79,7 +76,7 @@ protected:
     void ExpectShown(const Program& program, bool modified, const std::string& what)
     {
         EXPECT_EQ(frame->GetProgram(), program) << what;
-        EXPECT_EQ(frame->m_modified, modified) << what;
+        EXPECT_EQ(frame->IsModified(), modified) << what;
         EXPECT_EQ(frame->GetTitle(), modified ? kModifiedTitle : kPlainTitle) << what;
         const int expectedGauge =
             program.empty() ? 0 : static_cast<int>(7 + 4 * program.size() + [&] {

@@ -18,9 +18,6 @@
 
 namespace {
 
-const char kPlainTitle[] = "Tavlin - Programmer Timer v2";
-const char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
-
 class EditorTest : public MainFrameTest {
 protected:
     // A trigger as Insert > Clock Trigger adds it, with the program then
@@ -120,7 +117,7 @@ TEST_F(EditorTest, EveryEditThatChangesTheProgramMarksItModifiedAndNoOtherDoes)
         frame->SetModified(false);
         e.edit();
         Yield();
-        EXPECT_EQ(frame->m_modified, e.changes) << e.name;
+        EXPECT_EQ(frame->IsModified(), e.changes) << e.name;
         EXPECT_EQ(frame->GetTitle(), e.changes ? kModifiedTitle : kPlainTitle) << e.name;
     }
     EXPECT_EQ(trigger->GetDays(), 0xFE & ~0x10);
@@ -150,7 +147,7 @@ TEST_F(EditorTest, InvalidTimeIsRefusedOnceAndChangesNothing)
 
     EXPECT_EQ(late->m_time.Get(), 7'200'000u);
     EXPECT_EQ(late->m_timeText->GetValue(), "02:00:00");
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     EXPECT_EQ(ListOrder(), order);
     EXPECT_EQ(early->m_time.Get(), 3'600'000u);
@@ -169,7 +166,7 @@ TEST_F(EditorTest, InvalidDurationIsRefusedOnceAndChangesNothing)
                       ExpectMessage("Invalid interval", "Tavlin - Invalid time", wxICON_ERROR));
         EXPECT_EQ(row->m_time.Get(), 90'000u) << typed;
         EXPECT_EQ(row->m_durationText->GetValue(), "00:01:30") << typed;
-        EXPECT_FALSE(frame->m_modified) << typed;
+        EXPECT_FALSE(frame->IsModified()) << typed;
     }
 }
 
@@ -209,12 +206,12 @@ TEST_F(EditorTest, RemovingTheLastTriggerClearsTheModifiedFlag)
 {
     TriggerRTC* trigger = Insert(0);
     AddRow(trigger);
-    ASSERT_TRUE(frame->m_modified);
+    ASSERT_TRUE(frame->IsModified());
 
     Click(trigger->m_deleteButton);
 
     EXPECT_TRUE(frame->m_triggers.empty());
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 0);
 }
@@ -224,7 +221,7 @@ TEST_F(EditorTest, RemovingOneOfSeveralMarksModifiedAndDestroysAfterTheClick)
     Insert(0);
     TriggerRTC* doomed = Insert(3'600'000);
     Insert(7'200'000);
-    ASSERT_FALSE(frame->m_modified);
+    ASSERT_FALSE(frame->IsModified());
 
     wxWindowID doomedId = doomed->GetId();
     Click(doomed->m_deleteButton);
@@ -235,7 +232,7 @@ TEST_F(EditorTest, RemovingOneOfSeveralMarksModifiedAndDestroysAfterTheClick)
     EXPECT_EQ(ShownOrder(), ListOrder());
     EXPECT_FALSE(doomed->IsShown());
     EXPECT_NE(frame->m_triggerColumn->FindWindow(doomedId), nullptr);
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(frame->IsModified());
 
     EXPECT_TRUE(WaitFor([&] { return frame->m_triggerColumn->FindWindow(doomedId) == nullptr; }));
 }
@@ -253,7 +250,7 @@ TEST_F(EditorTest, DeletingARowRemovesItAfterItsClick)
 
     EXPECT_EQ(trigger->m_intervals, (std::vector<Interval*>{first, third}));
     EXPECT_FALSE(second->IsShown());
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(frame->IsModified());
     EXPECT_TRUE(WaitFor([&] { return trigger->FindWindow(secondId) == nullptr; }));
     EXPECT_LT(first->GetPosition().y, third->GetPosition().y);
 }
@@ -280,7 +277,7 @@ TEST_F(EditorTest, RowsAddedAsReadFromAFileMarkNothing)
 {
     TriggerRTC* trigger = Insert(0);
     trigger->AddInterval(true, 90'000);
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     Interval* row = trigger->m_intervals.back();
     EXPECT_EQ(row->m_stateButton->GetLabel(), "ON");
     EXPECT_EQ(row->m_durationText->GetValue(), "00:01:30");
@@ -301,7 +298,7 @@ TEST_F(EditorTest, DaysMaskFollowsTheCheckboxes)
     EXPECT_TRUE(trigger->m_dayChecks[0]->GetValue());   // Sunday
     EXPECT_FALSE(trigger->m_dayChecks[1]->GetValue());  // Monday
     EXPECT_TRUE(trigger->m_dayChecks[6]->GetValue());   // Saturday
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(EditorTest, InsertCancelAddsNothing)
@@ -310,7 +307,7 @@ TEST_F(EditorTest, InsertCancelAddsNothing)
     wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                   ExpectDialog<TriggerDialog>([](TriggerDialog&) { return wxID_CANCEL; }));
     EXPECT_EQ(frame->m_triggers.size(), 1u);
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(EditorTest, InsertOkWithoutChangesAddsAllDaysAtMidnight)
@@ -338,7 +335,7 @@ TEST_F(EditorTest, InsertOkWithoutChangesAddsAllDaysAtMidnight)
     EXPECT_EQ(trigger->m_time.Get(), 0u);
     EXPECT_TRUE(trigger->m_intervals.empty());
     EXPECT_TRUE(trigger->m_addIntervalButton->IsShown());
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(frame->IsModified());
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 11);
 }
 
@@ -389,7 +386,7 @@ TEST_F(EditorTest, InsertOkAddsTheDialogsDaysAndTimeInOrder)
         EXPECT_EQ(added->GetDays(), c.days) << c.name;
         EXPECT_EQ(added->m_time.Get(), c.startMs) << c.name;
         EXPECT_EQ(ShownOrder(), ListOrder()) << c.name;
-        EXPECT_TRUE(frame->m_modified) << c.name;
+        EXPECT_TRUE(frame->IsModified()) << c.name;
     }
 }
 
@@ -422,7 +419,7 @@ TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
                   }));
     EXPECT_EQ(frame->m_triggers, (std::vector<TriggerRTC*>{other, existing}));
     // Sorted, the column shows the program as it was saved.
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 // Clicks and a time inside the Insert dialog change the program only with
@@ -445,7 +442,7 @@ TEST_F(EditorTest, InsertCancelledAfterEditsInTheDialogLeavesTheProgramUnmodifie
                       dialog.Hide();
                       return wxID_CANCEL;
                   }));
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     EXPECT_FALSE(frame->IsMenuEnabled(&MainFrame::OnUndo));
     frame->Close(true);

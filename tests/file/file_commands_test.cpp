@@ -19,12 +19,11 @@
 #include "file/path_prompt.h"
 #include "file/program_file_writer.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/gui_test.h"
 
 namespace {
 
-const char kPlainTitle[] = "Tavlin - Programmer Timer v2";
-const char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
 const char kSaveMessage[] = "Please select save file name";
 const char kOpenMessage[] = "Please select file to open";
 
@@ -33,14 +32,6 @@ const Program kSample = {
     {27'130'999, 0x82, {{true, 90'500}}},
     {66'600'000, 0xFE, {}},
 };
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -56,28 +47,8 @@ std::vector<std::string> FilesIn(const std::string& dir)
     return names;
 }
 
-class FileCommandsTest : public MainFrameTest {
+class FileCommandsTest : public MainFrameTest, protected PathDialogStandIn {
 protected:
-    void SetUp() override
-    {
-        MainFrameTest::SetUp();
-        m_previousAsker = ReplaceProgramPathAsker(AnswerPathsFrom(answers, &questions));
-    }
-
-    void TearDown() override
-    {
-        ReplaceProgramPathAsker(m_previousAsker);
-        EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
-        MainFrameTest::TearDown();
-    }
-
-
-    // The answers the file dialog gives, in order; "" cancels it.
-    std::deque<wxString> answers;
-    std::vector<AskedPath> questions;
-
-private:
-    ProgramPathAsker m_previousAsker;
 };
 
 }  // namespace
@@ -286,7 +257,7 @@ TEST_F(FileCommandsTest, OpenOverUnsavedWorkGivesItUpOnlyForAChosenFile)
                           return c.answer;
                       }));
         EXPECT_EQ(frame->GetProgram(), c.expectedProgram) << c.name;
-        EXPECT_EQ(frame->m_modified, c.expectedModified) << c.name;
+        EXPECT_EQ(frame->IsModified(), c.expectedModified) << c.name;
         EXPECT_TRUE(answers.empty()) << c.name;
     }
     EXPECT_EQ(ReadBytes(ScratchPath("saved.tvl")), FormatProgramFile(unsaved));
@@ -394,7 +365,7 @@ TEST_F(FileCommandsTest, AProgramSurvivesSaveCloseAndOpen)
     answers = {path};
     frame->SelectMenu(&MainFrame::OnOpen);
     EXPECT_EQ(frame->GetProgram(), made);
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(FileCommandsTest, OpeningWhileATextHoldsAnInvalidEditRefusesItThenOpens)
@@ -415,7 +386,7 @@ TEST_F(FileCommandsTest, OpeningWhileATextHoldsAnInvalidEditRefusesItThenOpens)
     Yield();
 
     EXPECT_EQ(frame->GetProgram(), Program{kSample[1]});
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(FileCommandsTest, AReadOnlyFileIsNeverReplaced)

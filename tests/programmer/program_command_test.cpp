@@ -86,7 +86,7 @@ TEST_F(ProgramCommandTest, HandsTheImageToTheScreenProgrammer)
                       }));
         EXPECT_EQ(image, expected) << triggers;
         EXPECT_EQ(range, 10 * static_cast<int>(expected.size())) << triggers;
-        EXPECT_TRUE(frame->m_modified);
+        EXPECT_TRUE(frame->IsModified());
     }
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 127);
 }

@@ -217,3 +217,14 @@ ProgramPathAsker AnswerPathsFrom(std::deque<wxString>& answers, std::vector<Aske
         return answer;
     };
 }
+
+PathDialogStandIn::PathDialogStandIn()
+    : m_previous(ReplaceProgramPathAsker(AnswerPathsFrom(answers, &questions)))
+{
+}
+
+PathDialogStandIn::~PathDialogStandIn()
+{
+    ReplaceProgramPathAsker(m_previous);
+    EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
+}
