@@ -264,8 +264,8 @@ void TriggerColumn::ScrollIntoView(wxWindow* control)
     GetScrollPixelsPerUnit(&unitX, &unitY);
     if (unitY <= 0)
         return;
-    const int top = CalcUnscrolledPosition(rect.GetPosition()).y -
-                    std::max(0, (viewHeight - rect.height) / 2);
+    const int top =
+        CalcUnscrolledPosition(rect.GetPosition()).y - std::max(0, (viewHeight - rect.height) / 2);
     Scroll(-1, std::max(0, top / unitY));
 }
 

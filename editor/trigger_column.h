@@ -81,13 +81,14 @@ public:
 private:
     // The focused time or length text of the column, or null.
     ValueText* FocusedValueText() const;
-    // Puts the panels into the sizer in list order, and lays the column out.
-    // The Tab order follows the panels from here.
+    // Puts the panels into the sizer in list order and lays the column out:
+    // whatever follows the order of the list on the screen is set here.
     void ShowInListOrder();
+
+    // Where the focus goes in the column, and what it is followed by.
     // Scrolls the column so that the control is whole in view.
     void ScrollIntoView(wxWindow* control);
-    // Where the focus is in the column: the trigger that had it last is the
-    // one Duplicate copies.
+    // The trigger that had the focus last is the one Duplicate copies.
     void OnChildFocus(wxChildFocusEvent& event);
     // The trigger is leaving the column: it no longer counts as focused.
     void Forget(const TriggerRTC* trigger);
