@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 
 #include "editor/interval.h"
 #include "editor/trigger_column.h"
