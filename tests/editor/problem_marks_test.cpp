@@ -164,6 +164,15 @@ TEST_F(ProblemMarksTest, MarksFollowEveryWayAValueArrives)
          },
          [&] { return std::set<Mark>{{Length(0, 0), kTooLong}}; },
          [&] { frame->SelectMenu("&Edit", "&Redo\tCtrl+Shift+Z"); }},
+        {"Undo back to a trigger without intervals", one,
+         [&] {
+             Click(Trigger(0)->m_intervals[0]->m_deleteButton);
+             Yield();
+             Click(Trigger(0)->m_addIntervalButton);
+             frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+         },
+         [&] { return NoInterval(Trigger(0)); },
+         [&] { frame->SelectMenu("&Edit", "&Redo\tCtrl+Shift+Z"); }},
         {"Undo of a deleted interval", one,
          [&] {
              TypeAndLeave(Length(0, 0), "10:00:00");
