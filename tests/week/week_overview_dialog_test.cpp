@@ -336,3 +336,24 @@ TEST_F(WeekOverviewDialogTest, EachDaysTotalIsDrawnInItsOwnRow)
         EXPECT_LE(totalMiddle, bar.second) << DayName(day);
     }
 }
+
+// However short an interval, its bar is drawn: one second of a day is far
+// less than a pixel, and it still shows as one column in the ON colour.
+TEST_F(WeekOverviewDialogTest, AOneSecondIntervalIsOnePixelWide)
+{
+    const Program program = {{6 * kHour, 0x04, {{true, 1000}}}};
+    WeekChart chart(frame, ComputeWeekOverview(program));
+    chart.SetSize(wxSize(640, 240));
+    const wxImage drawn = chart.Picture();
+    std::vector<int> onColumns;
+    // 06:00 lies in the left half, away from the day's total at the right.
+    for (int x = 0; x < drawn.GetWidth() / 2; ++x) {
+        for (int y = 0; y < drawn.GetHeight(); ++y) {
+            if (At(drawn, x, y) == kOn) {
+                onColumns.push_back(x);
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(onColumns.size(), 1u);
+}
