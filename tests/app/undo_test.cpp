@@ -183,7 +183,8 @@ TEST_F(UndoTest, NothingToUndoAtStartAndTheItemsAreGreyed)
 TEST_F(UndoTest, UndoAndRedoSetTheStarAwayFromTheSavedPoint)
 {
     for (const char* save : {"&Save\tCtrl+S", "Save &As\tCtrl+Shift+S"}) {
-        const std::string path = ScratchPath("week.tvl");
+        // A file of its own for each, which no question asks to replace.
+        const std::string path = ScratchPath(save[1] == 'S' ? "saved.tvl" : "saved-as.tvl");
         const ProgramPathAsker previous = ReplaceProgramPathAsker(
             [&](wxWindow*, const wxString&, long) { return wxString(path); });
         frame->ClearTriggers();
