@@ -140,6 +140,7 @@ void TriggerRTC::SetDays(uint8_t days)
 {
     for (size_t day = 0; day < kDaysInWeek; ++day)
         m_dayChecks[day]->SetValue((days & DayBit(day)) != 0);
+    ShowDays();
 }
 
 void TriggerRTC::AddInterval(bool state, uint32_t duration)
@@ -200,6 +201,7 @@ void TriggerRTC::OnDeleteTrigger(wxCommandEvent&)
 
 void TriggerRTC::OnDayClicked(wxCommandEvent&)
 {
+    ShowDays();
     SetModified(true);
 }
 
@@ -265,4 +267,13 @@ void TriggerRTC::ShowIntervalCount()
     const wxString problem = wxString::FromUTF8(IntervalCountProblem(m_intervals.size()));
     ShowProblem(m_titleLabel, wxEmptyString, problem);
     ShowProblem(m_addIntervalButton, kAddIntervalDescription, problem);
+}
+
+void TriggerRTC::ShowDays()
+{
+    const wxString problem = wxString::FromUTF8(NoDayProblem(GetDays()));
+    for (size_t day = 0; day < kDaysInWeek; ++day) {
+        ShowProblem(m_dayLetters[day], wxEmptyString, problem);
+        ShowProblem(m_dayChecks[day], DayName(day), problem);
+    }
 }

@@ -77,4 +77,7 @@ private:
     // Marks the title and the add-interval button of a trigger without
     // intervals, which the timer cannot take.
     void ShowIntervalCount();
+    // Marks the day letters and checkboxes of a trigger with no day ticked,
+    // which never starts.
+    void ShowDays();
 };

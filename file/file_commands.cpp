@@ -38,8 +38,7 @@ FileCommands::SaveResult FileCommands::SaveProgram(bool prompt, bool askName)
             return SaveResult::kCancelled;
     }
     if (askName || m_fileName.empty()) {
-        const wxString path = AskProgramPath(parent, "Please select save file name",
-                                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        const wxString path = AskProgramPath(parent, "Please select save file name", wxFD_SAVE);
         if (path.empty())
             return SaveResult::kCancelled;
         // Kept even when the write fails, so the next Save tries it again.

@@ -1,19 +1,17 @@
-// The file dialogs of Open, Save, Save As and Save Picture.
+// The file dialogs of Open, Save, Save As and Save Picture, and the question
+// before a file is replaced.
 #include "file/path_prompt.h"
 
 #include <utility>
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
 
 namespace {
 
-wxString ShowFileDialog(wxWindow* parent, const wxString& message, const wxString& wildcard,
-                        long style)
-{
-    wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, style,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
-}
+const char kProgramFilters[] = "Tavlin timer files(*.tvl)|*.tvl|All files(*.*)|*.*";
+const char kPictureFilters[] = "PNG pictures (*.png)|*.png";
 
 // Empty while the file dialogs are shown.
 ProgramPathAsker& ReplacedAsker()
@@ -22,22 +20,64 @@ ProgramPathAsker& ReplacedAsker()
     return asker;
 }
 
+ChosenPath ShowFileDialog(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                          long style)
+{
+    if (ReplacedAsker())
+        return ReplacedAsker()(parent, message, style);
+    wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, style,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return {};
+    return {dialog.GetPath(), dialog.GetFilterIndex()};
+}
+
+bool AskToReplace(wxWindow* parent, const wxString& path)
+{
+    const wxFileName name(path);
+    wxMessageDialog question(
+        parent, wxString::Format("A file named \"%s\" already exists. Do you want to replace it?",
+                                 name.GetFullName()),
+        "Tavlin - Replace file?", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    question.SetExtendedMessage(
+        wxString::Format("It is in the folder \"%s\". Replacing it overwrites what it holds.",
+                         name.GetPath()));
+    return question.ShowModal() == wxID_YES;
+}
+
+// The path to save to, or "" when the user cancelled the dialog or would
+// not replace the file there. While the first filter is selected, a name
+// without extension gets `extension`. The file dialog asks nothing itself:
+// GTK's would ask about the name as typed, not the one written.
+wxString AskPathToSave(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                       const wxString& extension)
+{
+    const ChosenPath chosen = ShowFileDialog(parent, message, wildcard, wxFD_SAVE);
+    if (chosen.path.empty())
+        return wxString();
+    wxString path = chosen.path;
+    // A name that ends in a point has an extension, an empty one: the user
+    // asked for exactly that name.
+    if (chosen.filterIndex == 0 && !wxFileName(path).HasExt())
+        path += "." + extension;
+    if (wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW) &&
+        !AskToReplace(parent, path))
+        return wxString();
+    return path;
+}
+
 }  // namespace
 
 wxString AskProgramPath(wxWindow* parent, const wxString& message, long style)
 {
-    if (ReplacedAsker())
-        return ReplacedAsker()(parent, message, style);
-    return ShowFileDialog(parent, message, "Tavlin timer files(*.tvl)|*.tvl|All files(*.*)|*.*",
-                          style);
+    if (style & wxFD_SAVE)
+        return AskPathToSave(parent, message, kProgramFilters, "tvl");
+    return ShowFileDialog(parent, message, kProgramFilters, style).path;
 }
 
 wxString AskPicturePath(wxWindow* parent, const wxString& message)
 {
-    const long style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-    if (ReplacedAsker())
-        return ReplacedAsker()(parent, message, style);
-    return ShowFileDialog(parent, message, "PNG pictures (*.png)|*.png", style);
+    return AskPathToSave(parent, message, kPictureFilters, "png");
 }
 
 ProgramPathAsker ReplaceProgramPathAsker(ProgramPathAsker asker)

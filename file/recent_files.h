@@ -34,6 +34,9 @@ public:
 
 private:
     void Store();
+    // "&2 week.tvl", and beside a file of the same name from another folder
+    // "&2 week.tvl (kitchen)"; greys the menu while the list is empty.
+    void ShowLabels();
 
     wxMenuItem* m_item;
     std::unique_ptr<wxFileHistory> m_history;

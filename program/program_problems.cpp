@@ -1,6 +1,8 @@
 // The problems of single values that keep a program from being sent.
 #include "program/program_problems.h"
 
+#include "program/week_days.h"
+
 std::string IntervalLengthProblem(uint32_t durationMs)
 {
     // The timer would silently read a cut value: a ten-hour interval as
@@ -22,6 +24,13 @@ std::string IntervalCountProblem(std::size_t intervals)
     if (intervals > 0)
         return {};
     return "Every trigger must have at least 1 interval.";
+}
+
+std::string NoDayProblem(uint8_t days)
+{
+    if ((days & kEveryDay) != 0)
+        return {};
+    return "This trigger has no day ticked, so it never starts.";
 }
 
 ProgramProblem FindValueProblem(const Program& program)

@@ -34,6 +34,9 @@ inline bool FitsStartRecord(uint32_t startMs)
 std::string IntervalLengthProblem(uint32_t durationMs);
 std::string StartTimeProblem(uint32_t startMs);
 std::string IntervalCountProblem(std::size_t intervals);
+// A trigger with no day ticked is still sent (the timer takes it), but it
+// never starts, which is hardly what the user meant.
+std::string NoDayProblem(uint8_t days);
 
 // Where a problem lies: the program as a whole, a trigger's interval list,
 // a trigger's start time, or one interval's length.

@@ -18,6 +18,12 @@ constexpr bool IsDecimalDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A to Z in either case; bytes above 127 are never letters.
+constexpr bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 // How many characters of the text, from its start, are white space.
 inline std::size_t CountLeadingSpace(std::string_view text)
 {

@@ -114,7 +114,7 @@ bool TimeTextReader::ReadInteger(uint32_t& value)
 
 bool TimeTextReader::ReadSeparator()
 {
-    if (!SkipBlanks())
+    if (!SkipBlanks() || IsAsciiLetter(*m_pos) || IsDecimalDigit(*m_pos))
         return false;
     ++m_pos;
     return true;

@@ -36,7 +36,10 @@ public:
     // A decimal integer of 32 bits, a sign allowed in front of it; a larger
     // number fails.
     bool ReadInteger(uint32_t& value);
-    // Exactly one character, whatever it is.
+    // Exactly one character that is neither a letter nor a digit. Any
+    // punctuation serves ("12.30.00" is as good as "12:30:00"), but a letter
+    // or a digit is never what was meant: taken as a separator, the "3" of
+    // "12 30 00" or the "d" of "1d 02:30" would read some other time.
     bool ReadSeparator();
     // A run of non-blank characters, at least one.
     bool ReadWord(std::string_view& word);

@@ -151,7 +151,8 @@ TEST_F(PendingEditTest, OpenAndOpenRecentAskToSaveTheTypedValue)
     };
     for (const Command& command : commands) {
         for (const Edit& edit : kEdits) {
-            const std::string saved = ScratchPath(std::string(command.name) + "-" + edit.name);
+            const std::string saved =
+                ScratchPath(std::string(command.name) + "-" + edit.name + ".tvl");
             TypeWithoutLeaving(edit);
             answers = {saved};
             answers.insert(answers.end(), command.openAnswers.begin(), command.openAnswers.end());

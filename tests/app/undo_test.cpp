@@ -179,10 +179,16 @@ TEST_F(UndoTest, NothingToUndoAtStartAndTheItemsAreGreyed)
 
 TEST_F(UndoTest, UndoAndRedoSetTheStarAwayFromTheSavedPoint)
 {
-    const std::pair<const char*, MainFrame::CommandHandler> saves[] = {
-        {"Save", &MainFrame::OnSave}, {"Save As", &MainFrame::OnSaveAs}};
-    for (const auto& [name, save] : saves) {
-        const std::string path = ScratchPath("week.tvl");
+    struct Save {
+        const char* name;
+        MainFrame::CommandHandler save;
+        const char* file;
+    };
+    // A file of its own for each, which no question asks to replace.
+    const Save saves[] = {{"Save", &MainFrame::OnSave, "saved.tvl"},
+                          {"Save As", &MainFrame::OnSaveAs, "saved-as.tvl"}};
+    for (const auto& [name, save, file] : saves) {
+        const std::string path = ScratchPath(file);
         const ProgramPathAsker previous = ReplaceProgramPathAsker(
             [&](wxWindow*, const wxString&, long) { return wxString(path); });
         frame->ClearTriggers();

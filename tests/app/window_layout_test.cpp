@@ -212,6 +212,21 @@ const WindowCase kWindows[] = {
          ASSERT_TRUE(frame->m_memoryOverLabel->IsShown());
          check(*frame);
      }},
+    {"MainWindowOnAndOff",
+     [](MainFrameUnderTest* frame, const WindowCheck& check) {
+         // Each state button switched once: "ON" shown where "OFF" was and
+         // the other way round, without the row being made anew.
+         frame->Compose({{6 * 3'600'000, 0xFE, {{true, 90'000}, {false, 90'000}}}});
+         const std::vector<Interval*>& rows = frame->m_triggers.front()->m_intervals;
+         Click(rows[0]->m_stateButton);
+         Click(rows[1]->m_stateButton);
+         Yield();
+         ASSERT_EQ(rows[0]->m_stateButton->GetLabel(), "OFF");
+         ASSERT_EQ(rows[1]->m_stateButton->GetLabel(), "ON");
+         check(*frame);
+         // The lengths stand in one column whatever the states.
+         EXPECT_EQ(rows[0]->m_stateButton->GetSize().x, rows[1]->m_stateButton->GetSize().x);
+     }},
     {"InsertTrigger",
      [](MainFrameUnderTest* frame, const WindowCheck& check) {
          CheckDialogOf<TriggerDialog>([frame] { frame->SelectMenu(&MainFrame::OnInsertClockTrigger); },

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -21,6 +22,7 @@ namespace {
 const char kNoInterval[] = "Every trigger must have at least 1 interval.";
 const char kTooLong[] = "Every interval must be shorter than 09:06:08. Unable to program.";
 const char kTooLate[] = "Every trigger must start before 24:00:00. Unable to program.";
+const char kNoDay[] = "This trigger has no day ticked, so it never starts.";
 
 using Mark = std::pair<wxWindow*, wxString>;
 
@@ -56,6 +58,10 @@ protected:
             look(trigger->m_titleLabel);
             look(trigger->m_addIntervalButton);
             look(trigger->m_timeText);
+            for (wxWindow* day : trigger->m_dayLetters)
+                look(day);
+            for (wxWindow* day : trigger->m_dayChecks)
+                look(day);
             for (Interval* row : trigger->m_intervals) {
                 look(row->m_stateButton);
                 look(row->m_durationText);
@@ -67,6 +73,34 @@ protected:
     static std::set<Mark> NoInterval(TriggerRTC* trigger)
     {
         return {{trigger->m_titleLabel, kNoInterval}, {trigger->m_addIntervalButton, kNoInterval}};
+    }
+
+    // The letters above the days and the checkboxes themselves.
+    static std::set<Mark> NoDay(TriggerRTC* trigger)
+    {
+        std::set<Mark> marks;
+        for (wxWindow* day : trigger->m_dayLetters)
+            marks.insert({day, kNoDay});
+        for (wxWindow* day : trigger->m_dayChecks)
+            marks.insert({day, kNoDay});
+        return marks;
+    }
+
+    // Ticks or unticks the day as a click on its checkbox does.
+    static void SetDay(TriggerRTC* trigger, size_t day, bool ticked)
+    {
+        wxCheckBox* check = trigger->m_dayChecks.at(day);
+        check->SetValue(ticked);
+        wxCommandEvent click(wxEVT_CHECKBOX, check->GetId());
+        click.SetEventObject(check);
+        click.SetInt(ticked ? 1 : 0);
+        check->GetEventHandler()->ProcessEvent(click);
+    }
+
+    static void UntickEveryDay(TriggerRTC* trigger)
+    {
+        for (size_t day = 0; day < kDaysInWeek; ++day)
+            SetDay(trigger, day, false);
     }
 
     void TypeAndLeave(wxTextCtrl* text, const wxString& typed)
@@ -97,7 +131,8 @@ TEST_F(ProblemMarksTest, MarksFollowEveryWayAValueArrives)
     const Program one = {{3'600'000, 0xFE, {{true, 60'000}}}};
     const std::string file = ScratchPath("problems.tvl");
     // One trigger without intervals, one that starts after the day's end
-    // with an interval of 49 days, and one without fault between them.
+    // with an interval of 49 days, and between them one whose days value
+    // holds only bit 0, which is no day.
     std::ofstream(file, std::ios::binary)
         << "<TavlinTimer version=\"100\" device=\"20637\">\r\n"
            "\t<Trigger output=\"0\" type=\"rtc\" days=\"62\" ms=\"4294967295\">\r\n"
@@ -106,7 +141,7 @@ TEST_F(ProblemMarksTest, MarksFollowEveryWayAValueArrives)
            "\t</Trigger>\r\n"
            "\t<Trigger output=\"0\" type=\"rtc\" days=\"62\" ms=\"0\">\r\n"
            "\t</Trigger>\r\n"
-           "\t<Trigger output=\"0\" type=\"rtc\" days=\"62\" ms=\"66600000\">\r\n"
+           "\t<Trigger output=\"0\" type=\"rtc\" days=\"1\" ms=\"66600000\">\r\n"
            "\t\t<Interval state=\"1\" ms=\"3600000\"/>\r\n"
            "\t</Trigger>\r\n"
            "</TavlinTimer>\r\n";
@@ -131,15 +166,22 @@ TEST_F(ProblemMarksTest, MarksFollowEveryWayAValueArrives)
                                TriggerRTC* panel = dialog.m_trigger;
                                panel->m_timeText->ChangeValue("23:90:00");
                                panel->m_timeText->Commit();
+                               UntickEveryDay(panel);
+                               // Marked in the dialog already.
+                               EXPECT_EQ(panel->m_dayChecks[0]->GetToolTipText(),
+                                         wxString(kNoDay) + "\nSunday");
                                return wxID_OK;
                            }));
          },
          [&] {
              std::set<Mark> marks = NoInterval(Trigger(1));
              marks.insert({Trigger(1)->m_timeText, kTooLate});
+             const std::set<Mark> noDay = NoDay(Trigger(1));
+             marks.insert(noDay.begin(), noDay.end());
              return marks;
          },
          [&] {
+             SetDay(Trigger(1), 1, true);
              Click(Trigger(1)->m_addIntervalButton);
              TypeAndLeave(Trigger(1)->m_timeText, "12:00:00");
          }},
@@ -149,9 +191,12 @@ TEST_F(ProblemMarksTest, MarksFollowEveryWayAValueArrives)
              std::set<Mark> marks = NoInterval(Trigger(0));
              marks.insert({Trigger(2)->m_timeText, kTooLate});
              marks.insert({Length(2, 0), kTooLong});
+             const std::set<Mark> noDay = NoDay(Trigger(1));
+             marks.insert(noDay.begin(), noDay.end());
              return marks;
          },
          [&] {
+             SetDay(Trigger(1), 6, true);
              Click(Trigger(0)->m_addIntervalButton);
              TypeAndLeave(Length(2, 0), "1:00:00");
              TypeAndLeave(Trigger(2)->m_timeText, "20:00:00");
@@ -163,6 +208,27 @@ TEST_F(ProblemMarksTest, MarksFollowEveryWayAValueArrives)
              frame->SelectMenu(&MainFrame::OnUndo);
          },
          [&] { return std::set<Mark>{{Length(0, 0), kTooLong}}; },
+         [&] { frame->SelectMenu(&MainFrame::OnRedo); }},
+        {"every day unticked", one,
+         [&] { UntickEveryDay(Trigger(0)); },
+         [&] { return NoDay(Trigger(0)); },
+         [&] { SetDay(Trigger(0), 3, true); }},
+        {"Undo back to a trigger without a day", one,
+         [&] {
+             UntickEveryDay(Trigger(0));
+             SetDay(Trigger(0), 0, true);
+             frame->SelectMenu(&MainFrame::OnUndo);
+         },
+         [&] { return NoDay(Trigger(0)); },
+         [&] { frame->SelectMenu(&MainFrame::OnRedo); }},
+        {"Undo back to a trigger without intervals", one,
+         [&] {
+             Click(Trigger(0)->m_intervals[0]->m_deleteButton);
+             Yield();
+             Click(Trigger(0)->m_addIntervalButton);
+             frame->SelectMenu(&MainFrame::OnUndo);
+         },
+         [&] { return NoInterval(Trigger(0)); },
          [&] { frame->SelectMenu(&MainFrame::OnRedo); }},
         {"Undo of a deleted interval", one,
          [&] {

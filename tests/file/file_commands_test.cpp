@@ -62,7 +62,7 @@ TEST_F(FileCommandsTest, FirstSaveAsksForANameLaterSavesDoNot)
     frame->SelectMenu(&MainFrame::OnSave);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].message, kSaveMessage);
-    EXPECT_EQ(questions[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(questions[0].style, wxFD_SAVE);
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
     EXPECT_EQ(frame->m_files->GetFileName(), path);
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
@@ -81,7 +81,7 @@ TEST_F(FileCommandsTest, FirstSaveAsksForANameLaterSavesDoNot)
 TEST_F(FileCommandsTest, SaveAsAlwaysAsksAndCancelChangesNothing)
 {
     frame->Compose({kSample[0]});
-    answers = {ScratchPath("first.tvl"), "", ScratchPath("second")};
+    answers = {ScratchPath("first.tvl"), "", ScratchPath("second.tvl")};
     frame->SelectMenu(&MainFrame::OnSaveAs);
     frame->Compose(kSample);
 
@@ -89,11 +89,10 @@ TEST_F(FileCommandsTest, SaveAsAlwaysAsksAndCancelChangesNothing)
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
     EXPECT_EQ(frame->m_files->GetFileName(), ScratchPath("first.tvl"));
 
-    // A name without extension is used as it is.
     frame->SelectMenu(&MainFrame::OnSaveAs);
-    EXPECT_EQ(frame->m_files->GetFileName(), ScratchPath("second"));
+    EXPECT_EQ(frame->m_files->GetFileName(), ScratchPath("second.tvl"));
     EXPECT_EQ(ReadBytes(ScratchPath("first.tvl")), FormatProgramFile({kSample[0]}));
-    EXPECT_EQ(ReadBytes(ScratchPath("second")), FormatProgramFile(kSample));
+    EXPECT_EQ(ReadBytes(ScratchPath("second.tvl")), FormatProgramFile(kSample));
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     EXPECT_EQ(questions.size(), 3u);
 }
@@ -136,15 +135,75 @@ TEST_F(FileCommandsTest, FailedSaveLeavesThePreviousFileIntact)
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
 }
 
-TEST_F(FileCommandsTest, SaveAsOverwritesAnExistingFileAfterTheDialogAsked)
+// A name typed without extension while the program filter is selected gets
+// ".tvl", as the Windows dialog gives it, so that Open's "*.tvl" filter
+// shows the file afterwards; with "All files" the name is used as typed.
+TEST_F(FileCommandsTest, SaveAddsTheProgramExtensionToANameWithoutOne)
 {
+    std::filesystem::create_directory(ScratchPath("v1.2"));
+    struct Case {
+        MainFrame::CommandHandler command;
+        const char* typed;
+        int filter;
+        const char* written;
+    };
+    const Case cases[] = {
+        {&MainFrame::OnSave, "first", 0, "first.tvl"},
+        {&MainFrame::OnSaveAs, "second", 0, "second.tvl"},
+        {&MainFrame::OnSaveAs, "third.tvl", 0, "third.tvl"},
+        {&MainFrame::OnSaveAs, "fourth.txt", 0, "fourth.txt"},
+        {&MainFrame::OnSaveAs, "fifth", 1, "fifth"},
+        {&MainFrame::OnSaveAs, "v1.2/sixth", 0, "v1.2/sixth.tvl"},
+    };
+    for (const Case& c : cases) {
+        frame->Compose(kSample);
+        const ProgramPathAsker fixtures = ReplaceProgramPathAsker(
+            [&](wxWindow*, const wxString&, long) { return ChosenPath(ScratchPath(c.typed), c.filter); });
+        frame->SelectMenu(c.command);
+        ReplaceProgramPathAsker(fixtures);
+        EXPECT_EQ(frame->m_files->GetFileName(), ScratchPath(c.written)) << c.typed;
+        EXPECT_EQ(ReadBytes(ScratchPath(c.written)), FormatProgramFile(kSample)) << c.typed;
+        EXPECT_EQ(frame->GetTitle(), kPlainTitle) << c.typed;
+    }
+    EXPECT_EQ(FilesIn(ScratchDir()),
+              (std::vector<std::string>{"config", "fifth", "first.tvl", "fourth.txt", "second.tvl",
+                                        "third.tvl", "v1.2"}));
+    EXPECT_EQ(FilesIn(ScratchPath("v1.2")), std::vector<std::string>{"sixth.tvl"});
+}
+
+// The file dialog asks nothing itself: the question is about the file that
+// would be replaced, the name with its extension.
+TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingTheFileWithTheExtension)
+{
+    const char kQuestion[] = "A file named \"week.tvl\" already exists. Do you want to replace it?";
+    const char kCaption[] = "Tavlin - Replace file?";
     const std::string path = ScratchPath("week.tvl");
-    WriteBytes(path, "old contents that are longer than the new file by quite a lot..........."
-                     "..........................................................................");
+    const std::string old = "old contents that are longer than the new file by quite a lot........"
+                            "...................................................................";
+    WriteBytes(path, old);
     frame->Compose({kSample[2]});
+
+    // No keeps the file and the program unsaved.
+    answers = {ScratchPath("week")};
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSaveAs),
+                  ExpectMessage(kQuestion, kCaption, wxICON_WARNING, wxID_NO));
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(frame->m_files->GetFileName(), "");
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+
     answers = {path};
-    frame->SelectMenu(&MainFrame::OnSaveAs);
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSaveAs),
+                  ExpectMessage(kQuestion, kCaption, wxICON_WARNING, wxID_YES));
     EXPECT_EQ(ReadBytes(path), FormatProgramFile({kSample[2]}));
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+
+    // A file of the name as typed is not the one written, and not asked about.
+    WriteBytes(ScratchPath("notes"), "kept");
+    answers = {ScratchPath("notes")};
+    frame->SelectMenu(&MainFrame::OnSaveAs);
+    EXPECT_EQ(ReadBytes(ScratchPath("notes")), "kept");
+    EXPECT_EQ(ReadBytes(ScratchPath("notes.tvl")), FormatProgramFile({kSample[2]}));
+    EXPECT_EQ(questions.size(), 3u);
 }
 
 TEST_F(FileCommandsTest, OpenShowsTheFileSortedWithItsImageLength)
@@ -438,6 +497,9 @@ TEST_F(FileCommandsTest, AFailedSaveAfterYesKeepsTheWindowOpenWithItsProgram)
     wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(closeBox),
                   ExpectMessage("Would you like to save this program?", "Tavlin - Save program?",
                                 0, wxID_YES),
+                  ExpectMessage("A file named \"read-only.tvl\" already exists. Do you want to "
+                                "replace it?",
+                                "Tavlin - Replace file?", wxICON_WARNING, wxID_YES),
                   ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
                                 "Tavlin - Save error", wxICON_ERROR));
     Yield();
@@ -460,6 +522,9 @@ TEST_F(FileCommandsTest, AFailedSaveAfterYesStopsTheOpen)
     wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnOpen),
                   ExpectMessage("Would you like to save this program?", "Tavlin - Save program?",
                                 0, wxID_YES),
+                  ExpectMessage("A file named \"read-only.tvl\" already exists. Do you want to "
+                                "replace it?",
+                                "Tavlin - Replace file?", wxICON_WARNING, wxID_YES),
                   ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
                                 "Tavlin - Save error", wxICON_ERROR));
     EXPECT_EQ(questions.size(), 1u);

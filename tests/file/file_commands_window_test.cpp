@@ -104,7 +104,7 @@ TEST_F(FileCommandsWindowTest, SaveWritesTheWindowsProgramAndMakesItTheSavedOne)
     commands->Save();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].message, "Please select save file name");
-    EXPECT_EQ(questions[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(questions[0].style, wxFD_SAVE);
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(kWeek));
     EXPECT_FALSE(window.modified);
     EXPECT_EQ(commands->GetFileName(), path);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,41 @@ TEST(ProgramFileReader, RefusesWhatIsNotARegularFileAtOnce)
         std::cout << "refused " << path << " in " << took.count() << " ms\n";
         EXPECT_TRUE(program.empty());
     }
+    std::filesystem::remove_all(folder);
+}
+
+// A FIFO that carries a whole program, as `tavlin <(cat week.tvl)` gives
+// one, is refused all the same, and nothing of it is read: the program is
+// still in the FIFO afterwards. (The test keeps a reading end open, so the
+// bytes stay in the FIFO with no writer left and a read would end at them.)
+TEST(ProgramFileReader, RefusesAFifoCarryingAProgramUnread)
+{
+    const std::string path = std::string(TAVLIN_FILE_FIXTURES) + "/three_triggers.tvl";
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    Program whole;
+    ASSERT_TRUE(ParseProgramFile(bytes, whole));
+    ASSERT_FALSE(whole.empty());
+
+    char pattern[] = "/tmp/tavlin-reader-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string fifo = folder + "/week.tvl";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const int keeper = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(keeper, 0);
+    close(writer);
+
+    Program program;
+    EXPECT_FALSE(ReadProgramFileAt(fifo, program));
+    EXPECT_TRUE(program.empty());
+    std::string left(bytes.size() + 1, '\0');
+    const ssize_t count = read(keeper, left.data(), left.size());
+    EXPECT_EQ(count, static_cast<ssize_t>(bytes.size())) << "bytes of the program left in the FIFO";
+    close(keeper);
     std::filesystem::remove_all(folder);
 }
 

@@ -95,6 +95,42 @@ TEST_F(RecentFilesTest, ListsTheLastFourOpenedOrSavedNewestFirst)
                                                      "&3 thursday.tvl", "&4 saved as.tvl"}));
 }
 
+// Two programs of one name from different folders show as many of their
+// last folders as tell them apart; a name of its own shows no folder.
+TEST_F(RecentFilesTest, FilesOfOneNameShowTheirFolders)
+{
+    for (const char* folder : {"kitchen", "garage", "x", "x/kitchen"})
+        std::filesystem::create_directory(ScratchPath(folder));
+    Open(WriteProgram("kitchen/week.tvl", ProgramAt(1)));
+    Open(WriteProgram("garage/week.tvl", ProgramAt(2)));
+    Open(WriteProgram("monday.tvl", ProgramAt(3)));
+    EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 monday.tvl", "&2 week.tvl (garage)",
+                                                     "&3 week.tvl (kitchen)"}));
+
+    // Beside x/kitchen, the first kitchen is told by the folder above it.
+    const wxString scratch = std::filesystem::path(ScratchDir()).filename().string();
+    Open(WriteProgram("x/kitchen/week.tvl", ProgramAt(4)));
+    const std::vector<wxString> four = {"&1 week.tvl (x/kitchen)", "&2 monday.tvl",
+                                        "&3 week.tvl (garage)",
+                                        "&4 week.tvl (" + scratch + "/kitchen)"};
+    EXPECT_EQ(RecentLabels(), four);
+    Restart();
+    EXPECT_EQ(RecentLabels(), four);
+
+    // Once a file leaves the list, the others show what still tells them apart.
+    std::filesystem::remove(ScratchPath("x/kitchen/week.tvl"));
+    wxTEST_DIALOG(ChooseRecent(1),
+                  ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
+                                "Tavlin - Open error", wxICON_HAND));
+    EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 monday.tvl", "&2 week.tvl (garage)",
+                                                     "&3 week.tvl (kitchen)"}));
+    std::filesystem::remove(ScratchPath("garage/week.tvl"));
+    wxTEST_DIALOG(ChooseRecent(2),
+                  ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
+                                "Tavlin - Open error", wxICON_HAND));
+    EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 monday.tvl", "&2 week.tvl"}));
+}
+
 TEST_F(RecentFilesTest, TheListIsKeptAcrossARestart)
 {
     Open(WriteProgram("monday.tvl", ProgramAt(1)));

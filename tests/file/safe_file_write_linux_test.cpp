@@ -155,10 +155,12 @@ TEST_F(SafeFileWriteTest, ANewFileIsCompleteInATemporaryFileBeforeItGetsItsName)
 
 TEST_F(SafeFileWriteTest, AnExistingFileIsReplacedKeepingItsPermissionBits)
 {
-    for (const mode_t mode : {0640u, 0600u, 0664u, 0200u}) {
+    // The setgid and sticky bits too: a shared folder's files may carry them.
+    for (const mode_t mode : {0640u, 0600u, 0664u, 0200u, 02664u, 01644u}) {
         const std::string path = PathOf("week.tvl");
         WriteBytes(path, kOld);
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(StatOf(path).st_mode & 07777, mode) << std::oct << mode << " not taken";
 
         ASSERT_TRUE(WriteFileSafely(path, kNew)) << std::oct << mode;
         EXPECT_EQ(StatOf(path).st_mode & 07777, mode) << std::oct << mode;

@@ -62,15 +62,28 @@ INSTANTIATE_TEST_SUITE_P(ClockForms, TimeIntervalParse, testing::Values(
     ParseCase{"1193:02:47.295", true, 4294967295u, "49d 17:02:47.295"}
 ));
 
-// The separators are unchecked and the hour form comes before the minute
+// Any punctuation is a separator and the hour form comes before the minute
 // form, so a point where the seconds' decimals seem to be is a separator.
-INSTANTIATE_TEST_SUITE_P(UncheckedSeparators, TimeIntervalParse, testing::Values(
+// A letter or a digit never separates: taken as one, it would make some
+// other time of "1d 02:30" (01:02:30), "1e3" (00:01:03) or "7 3 30 0 5"
+// (07:30:05).
+INSTANTIATE_TEST_SUITE_P(Separators, TimeIntervalParse, testing::Values(
     ParseCase{"1.5", true, 65000, "00:01:05"},
     ParseCase{"1:30.5", true, 5405000, "01:30:05"},
-    ParseCase{"1x30", true, 90000, "00:01:30"},
+    ParseCase{"1-30", true, 90000, "00:01:30"},
+    ParseCase{"1/2/3", true, 3723000, "01:02:03"},
     // With blanks around it, a separator is a word, which makes a day form.
     ParseCase{"0 : 1 : 30.5", true, 5405000, "01:30:05"},
-    ParseCase{"1:1e5", true, 3665000, "01:01:05"}
+    // The exponent cannot separate, so the minute form takes 1e5 seconds.
+    ParseCase{"1:1e5", true, 100060000, "1d 03:47:40"},
+    ParseCase{"1x30", false, 0, ""},
+    ParseCase{"1h30", false, 0, ""},
+    ParseCase{"1d 02:30", false, 0, ""},
+    ParseCase{"1e3", false, 0, ""},
+    ParseCase{"7 3 30 0 5", false, 0, ""},
+    ParseCase{"12 30 00", false, 0, ""},
+    ParseCase{"1:30 00", false, 0, ""},
+    ParseCase{"1d 2h30", false, 0, ""}
 ));
 
 INSTANTIATE_TEST_SUITE_P(Amounts, TimeIntervalParse, testing::Values(
@@ -151,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Signs, TimeIntervalParse, testing::Values(
     ParseCase{"-0 s", false, 0, ""},
     ParseCase{"-.5 m", false, 0, ""},
     ParseCase{"1:-30", false, 0, ""},
+    // A sign on the first field is not forgotten when a later one has none.
+    ParseCase{"-1:+30", false, 0, ""},
     ParseCase{"0:1:-0.5", false, 0, ""},
     ParseCase{"+1:30", false, 0, ""},
     ParseCase{"+1:00:00", false, 0, ""},

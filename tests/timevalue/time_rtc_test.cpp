@@ -55,12 +55,20 @@ INSTANTIATE_TEST_SUITE_P(TwentyFourHourForm, TimeRtcParse, testing::Values(
     ParseCase{"0:0:4294967", true, 4294967000, "1193:02:47"}
 ));
 
-// Separators are any one character after skipped blanks, digits included.
+// A separator is any one punctuation character after skipped blanks. A
+// letter or a digit never is one: "12 30 00" would read as 12:00:00, the
+// "3" of "30" separating hours from minutes.
 INSTANTIATE_TEST_SUITE_P(Separators, TimeRtcParse, testing::Values(
     ParseCase{"12.30.00", true, 45000000, "12:30:00"},
     ParseCase{"12 : 30 : 00", true, 45000000, "12:30:00"},
-    ParseCase{"12 30 00", true, 43200000, "12:00:00"},
-    ParseCase{"12x30-00", true, 45000000, "12:30:00"}
+    ParseCase{"12-30/00", true, 45000000, "12:30:00"},
+    ParseCase{"7;30,00 pm", true, 70200000, "19:30:00"},
+    ParseCase{"12 30 00", false, 0, ""},
+    ParseCase{"12:30 00", false, 0, ""},
+    ParseCase{"7 3 30 0 5", false, 0, ""},
+    ParseCase{"12x30-00", false, 0, ""},
+    ParseCase{"12h30m00", false, 0, ""},
+    ParseCase{"1d 02:30", false, 0, ""}
 ));
 
 INSTANTIATE_TEST_SUITE_P(TwelveHourForm, TimeRtcParse, testing::Values(

@@ -1,6 +1,8 @@
 // View > Week Overview on the screen: the bars where the hours are, the
 // overlap in red, the notes, the dialog's size, Save Picture and closing.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,7 +249,7 @@ TEST_F(WeekOverviewDialogTest, SavePictureWritesThePngOfTheChartAsDrawn)
     ASSERT_EQ(ReadChartOnScreen(*dialog), "");
     answer = ScratchPath("week.png");
     Click(dialog->GetSavePictureButton());
-    ASSERT_EQ(askedStyles, std::vector<long>{wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    ASSERT_EQ(askedStyles, std::vector<long>{wxFD_SAVE});
 
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
@@ -255,6 +257,32 @@ TEST_F(WeekOverviewDialogTest, SavePictureWritesThePngOfTheChartAsDrawn)
     ASSERT_TRUE(picture.LoadFile(answer, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(picture.GetSize(), dialog->GetChart()->GetClientSize());
     EXPECT_EQ(CompareBars(picture), "");
+}
+
+// A name without extension gets ".png"; an existing picture is replaced
+// only after the question about it.
+TEST_F(WeekOverviewDialogTest, SavePictureAddsThePngExtensionAndAsksBeforeReplacing)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    WeekOverviewDialog* dialog = ShowDialog(kProgram);
+    ASSERT_EQ(ReadChartOnScreen(*dialog), "");
+    answer = ScratchPath("week");
+    Click(dialog->GetSavePictureButton());
+    EXPECT_FALSE(std::filesystem::exists(ScratchPath("week")));
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(ScratchPath("week.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(CompareBars(picture), "");
+
+    const char kQuestion[] = "A file named \"week.png\" already exists. Do you want to replace it?";
+    std::ofstream(ScratchPath("week.png"), std::ios::trunc) << "kept";
+    wxTEST_DIALOG(Click(dialog->GetSavePictureButton()),
+                  ExpectMessage(kQuestion, "Tavlin - Replace file?", wxICON_WARNING, wxID_NO));
+    EXPECT_EQ(std::filesystem::file_size(ScratchPath("week.png")), 4u);
+    wxTEST_DIALOG(Click(dialog->GetSavePictureButton()),
+                  ExpectMessage(kQuestion, "Tavlin - Replace file?", wxICON_WARNING, wxID_YES));
+    ASSERT_TRUE(picture.LoadFile(ScratchPath("week.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(askedStyles.size(), 3u);
 }
 
 TEST_F(WeekOverviewDialogTest, SavePictureThatCannotBeWrittenSaysSo)
@@ -335,4 +363,25 @@ TEST_F(WeekOverviewDialogTest, EachDaysTotalIsDrawnInItsOwnRow)
         EXPECT_GE(totalMiddle, bar.first) << DayName(day);
         EXPECT_LE(totalMiddle, bar.second) << DayName(day);
     }
+}
+
+// However short an interval, its bar is drawn: one second of a day is far
+// less than a pixel, and it still shows as one column in the ON colour.
+TEST_F(WeekOverviewDialogTest, AOneSecondIntervalIsOnePixelWide)
+{
+    const Program program = {{6 * kHour, 0x04, {{true, 1000}}}};
+    WeekChart chart(frame, ComputeWeekOverview(program));
+    chart.SetSize(wxSize(640, 240));
+    const wxImage drawn = chart.Picture();
+    std::vector<int> onColumns;
+    // 06:00 lies in the left half, away from the day's total at the right.
+    for (int x = 0; x < drawn.GetWidth() / 2; ++x) {
+        for (int y = 0; y < drawn.GetHeight(); ++y) {
+            if (At(drawn, x, y) == kOn) {
+                onColumns.push_back(x);
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(onColumns.size(), 1u);
 }
