@@ -19,6 +19,7 @@
 #include "program/program_problems.h"
 #include "programmer/program_command.h"
 #include "week/week_overview_command.h"
+#include "window/check_marks.h"
 #include "window/window_fit.h"
 
 const char MainFrame::kTitle[] = "Tavlin - Programmer Timer v2";
@@ -91,6 +92,8 @@ constexpr MainFrame::CommandRoute kExitButtonRoute{&MainFrame::OnExit, kLeavesPe
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
+    // Each trigger has seven day boxes.
+    DrawCheckMarksQuickly();
     LoadGeometry();
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     BuildControls();

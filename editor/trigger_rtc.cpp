@@ -239,11 +239,15 @@ Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
 void TriggerRTC::LayoutWithColumn()
 {
     InvalidateBestSize();
-    Layout();
     wxWindow* parent = GetParent();
     // A frozen column is being filled from a file; it is laid out once when
-    // the whole program is in.
-    if (parent && !parent->IsFrozen()) {
+    // the whole program is in, and lays out each panel in the size it then
+    // gives it (laying a panel out at each of its rows would cost time in
+    // proportion to the square of their number).
+    if (parent && parent->IsFrozen())
+        return;
+    Layout();
+    if (parent) {
         parent->Layout();
         parent->FitInside();
         // A new row may be wider than the window has room for.
