@@ -15,6 +15,7 @@
 
 #include "app/about_dlg.h"
 #include "app/version.h"
+#include "editor/empty_column_hint.h"
 #include "file/file_commands.h"
 #include "program/program_problems.h"
 #include "programmer/program_command.h"
@@ -116,6 +117,7 @@ void MainFrame::BuildControls()
     m_triggerColumn = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                            wxHSCROLL | wxVSCROLL, "panel");
     m_triggerColumn->SetScrollRate(5, 5);
+    ShowHintWhileEmpty(m_triggerColumn);
     m_triggerSizer = new wxBoxSizer(wxVERTICAL);
     m_triggerColumn->SetSizer(m_triggerSizer);
     m_triggerColumn->Layout();

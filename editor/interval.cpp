@@ -16,7 +16,9 @@
 namespace {
 
 const ValueTextKind kLengthKind = {"Length, e.g. 90 s, 1.5 min or 1:30:00", kLongestLengthText,
-                                    "Invalid interval", IntervalLengthProblem, false};
+                                    "Invalid interval",
+                                    "Type a length with a unit, such as 90 s, 2 min or 1:30:00.",
+                                    IntervalLengthProblem, false};
 
 }  // namespace
 

@@ -24,8 +24,9 @@ namespace {
 // The letters repeat T and S; each checkbox names its day in full.
 constexpr const char* kDayLetters[kDaysInWeek] = {"S", "M", "T", "W", "T", "F", "S"};
 const ValueTextKind kStartTimeKind = {"Start time, e.g. 07:30:00 or 7:30:00 pm",
-                                       kLongestStartTimeText, "Invalid time", StartTimeProblem,
-                                       true};
+                                       kLongestStartTimeText, "Invalid time",
+                                       "Type a time of day, such as 07:30:00, 19:30:00 or 7:30:00 pm.",
+                                       StartTimeProblem, true};
 const char kAddIntervalDescription[] = "Add an interval";
 
 }  // namespace
