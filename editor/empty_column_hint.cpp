@@ -2,6 +2,7 @@
 #include "editor/empty_column_hint.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/event.h>
 #include <wx/stattext.h>
@@ -32,29 +33,54 @@ void Place(wxWindow* column, wxStaticText* hint)
     hint->SetSize(kMargin, kMargin, width, hint->GetBestSize().y);
 }
 
+// The hint while the column is empty, and none otherwise: a hidden child of
+// a scrolled window is moved as it scrolls, which GTK refuses for a widget
+// that is not shown.
+class Hint {
+public:
+    explicit Hint(wxWindow* column) : m_column(column) {}
+
+    void Follow()
+    {
+        const bool empty = !HoldsOthers(m_column, m_hint);
+        if (empty && m_hint == nullptr) {
+            m_hint = new wxStaticText(m_column, wxID_ANY, kEmptyColumnHint, wxDefaultPosition,
+                                      wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE,
+                                      kEmptyColumnHintName);
+            Place(m_column, m_hint);
+        } else if (!empty && m_hint != nullptr) {
+            m_hint->Destroy();
+            m_hint = nullptr;
+        }
+    }
+
+    void OnColumnSize()
+    {
+        if (m_hint != nullptr)
+            Place(m_column, m_hint);
+    }
+
+private:
+    wxWindow* m_column;
+    wxStaticText* m_hint = nullptr;
+};
+
 }  // namespace
 
 void ShowHintWhileEmpty(wxWindow* column)
 {
-    auto* hint = new wxStaticText(column, wxID_ANY, kEmptyColumnHint, wxDefaultPosition,
-                                  wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE,
-                                  kEmptyColumnHintName);
-    Place(column, hint);
-    column->Bind(wxEVT_SIZE, [column, hint](wxSizeEvent& event) {
+    auto hint = std::make_shared<Hint>(column);
+    hint->Follow();
+    // Bound to the column itself, the handlers and the hint go with it.
+    column->Bind(wxEVT_SIZE, [hint](wxSizeEvent& event) {
         event.Skip();
-        if (hint->IsShown())
-            Place(column, hint);
+        hint->OnColumnSize();
     });
     // Panels come and go through many paths (a file, Undo, a click on a
     // panel's delete button, which hides it first and destroys it later);
     // the column's children say at once whether any is left.
-    column->Bind(wxEVT_IDLE, [column, hint](wxIdleEvent& event) {
+    column->Bind(wxEVT_IDLE, [hint](wxIdleEvent& event) {
         event.Skip();
-        const bool empty = !HoldsOthers(column, hint);
-        if (empty != hint->IsShown()) {
-            hint->Show(empty);
-            if (empty)
-                Place(column, hint);
-        }
+        hint->Follow();
     });
 }

@@ -9,7 +9,7 @@ extern const char kEmptyColumnHint[];
 extern const char kEmptyColumnHintName[];
 
 // Shows the hint at the top of `column` while none of the column's other
-// children is shown, and hides it as soon as one is: the first trigger
+// children is shown, and takes it away as soon as one is: the first trigger
 // takes its place, and removing the last brings it back. The hint is no
 // item of the column's sizer, so it changes neither the column's size nor
 // the order of its panels. Call it once, after making the column.
