@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/dcscreen.h>
+#include <wx/timer.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
@@ -65,6 +68,35 @@ TEST_F(FirstUseTest, TheEmptyColumnSaysHowToAddTheFirstTriggerUntilOneIsThere)
     EXPECT_TRUE(WaitFor([&] { return !HintShown(); })) << "the hint stays beside a program";
 }
 
+// The box with these texts, shown for real: it is wide enough for its
+// caption in bold at the dialog's text size (window managers write titles
+// no larger), beside room for three title-bar buttons, so that its title is
+// not cut. Without its second text "Invalid interval" opens 168 pixels wide
+// under openbox, and the title reads "Tavl...ime".
+void ExpectCaptionWhole(const wxString& message, const wxString& examples)
+{
+    const wxString caption = "Tavlin - Invalid time";
+    wxMessageDialog box(nullptr, message, caption, wxOK | wxICON_ERROR);
+    box.SetExtendedMessage(examples);
+    RealModalLoop real(box);
+    int width = 0;
+    wxTimer measure;
+    measure.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GtkWidget* window = box.GetHandle();
+        if (window == nullptr || !gtk_widget_get_mapped(window))
+            return;
+        width = gtk_widget_get_allocated_width(window);
+        gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+    });
+    measure.Start(50);
+    box.ShowModal();
+    measure.Stop();
+    wxScreenDC dc;
+    dc.SetFont(wxNORMAL_FONT->Bold());
+    const int captionWidth = dc.GetTextExtent(caption).x;
+    EXPECT_GE(width, captionWidth + 3 * 24) << "caption " << captionWidth << " px";
+}
+
 struct Example {
     const char* typed;
     const char* shown;
@@ -113,6 +145,7 @@ TEST_P(RefusalExamplesTest, TheRefusalGivesExamplesThatAreTaken)
                       return wxID_OK;
                   }));
     EXPECT_EQ(examples, c.examples);
+    ExpectCaptionWhole(c.message, examples);
     for (const Example& example : c.taken) {
         EXPECT_TRUE(examples.Contains(example.typed)) << example.typed;
         // Taken: no box comes, which would fail the test as unexpected.
