@@ -145,13 +145,14 @@ TEST_P(RefusalExamplesTest, TheRefusalGivesExamplesThatAreTaken)
                       return wxID_OK;
                   }));
     EXPECT_EQ(examples, c.examples);
-    ExpectCaptionWhole(c.message, examples);
     for (const Example& example : c.taken) {
         EXPECT_TRUE(examples.Contains(example.typed)) << example.typed;
         // Taken: no box comes, which would fail the test as unexpected.
         TypeAndLeave(Text(), example.typed);
         EXPECT_EQ(Text()->GetValue(), example.shown) << example.typed;
     }
+    // Last: the box takes the desktop's focus from the main window.
+    ExpectCaptionWhole(c.message, examples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
