@@ -38,7 +38,7 @@ Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID i
     DescribeControl(m_deleteButton, "Delete this interval");
     row->Add(m_deleteButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     SetSizer(row);
-    Layout();
+    // Fitting gives the row its size, and it lays itself out in it.
     row->Fit(this);
 
     m_stateButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,

@@ -94,7 +94,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     }
 
     SetSizer(m_mainSizer);
-    Layout();
+    // Fitting gives the panel its size, and it lays itself out in it.
     m_mainSizer->Fit(this);
     InvalidateBestSize();
 
