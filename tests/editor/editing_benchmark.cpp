@@ -27,6 +27,7 @@
 #include <wx/init.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "app/main_frame.h"
 #include "editor/interval.h"
@@ -347,13 +348,17 @@ void BenchmarkFileSizes(const std::vector<int>& sizes)
 {
     // Open adds the file to the recent files of the configuration store
     // and of the desktop: both go to a folder of the run's own.
-    char home[] = "/tmp/tavlin-benchmark-XXXXXX";
-    if (mkdtemp(home) == nullptr) {
-        std::perror("mkdtemp");
+    const std::string home =
+        (std::filesystem::temp_directory_path() /
+         ("tavlin-benchmark-" + std::to_string(wxGetProcessId())))
+            .string();
+    std::error_code failed;
+    if (!std::filesystem::create_directory(home, failed)) {
+        std::fprintf(stderr, "Cannot make %s\n", home.c_str());
         return;
     }
-    setenv("XDG_CONFIG_HOME", home, 1);
-    setenv("XDG_DATA_HOME", home, 1);
+    wxSetEnv("XDG_CONFIG_HOME", home);
+    wxSetEnv("XDG_DATA_HOME", home);
     AnswerEveryDialog answer;
     answer.Register();
     std::printf("File > Open, read, panels built, drawn:\n");
