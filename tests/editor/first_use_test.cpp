@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtk/gtk.h>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dcscreen.h>
 #include <wx/timer.h>
