@@ -1,6 +1,7 @@
 // Entry point of the GUI test program: a real application object on a real
 // display, with every wx assertion and every unexpected modal dialog turned
 // into a test failure instead of a box that nobody will ever click.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +54,8 @@ protected:
 // test in which it is logged, or the run when it comes outside any test (as
 // the toolkit starts or ends). Run with G_DEBUG=fatal-criticals, as the test
 // scripts do, a critical error also stops the run where it happens.
-bool g_warnedOutsideTests = false;
+// GLib may log from a thread of its own.
+std::atomic<bool> g_warnedOutsideTests{false};
 
 GLogWriterOutput FailOnWarning(GLogLevelFlags level, const GLogField* fields, gsize count,
                                gpointer data)
