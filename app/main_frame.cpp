@@ -20,6 +20,7 @@
 #include "program/program_problems.h"
 #include "programmer/program_command.h"
 #include "week/week_overview_command.h"
+#include "window/check_marks.h"
 #include "window/window_fit.h"
 
 const char MainFrame::kTitle[] = "Tavlin - Programmer Timer v2";
@@ -98,6 +99,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
       m_triggerColumn(new TriggerColumn(this, *this)),
       m_triggers(m_triggerColumn->Triggers())
 {
+    // Each trigger has seven day boxes.
+    DrawCheckMarksQuickly();
     LoadGeometry();
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     BuildControls();

@@ -16,7 +16,9 @@
 namespace {
 
 const ValueTextKind kLengthKind = {"Length, e.g. 90 s, 1.5 min or 1:30:00", kLongestLengthText,
-                                    "Invalid interval", IntervalLengthProblem, false};
+                                    "Invalid interval",
+                                    "Type a length with a unit, such as 90 s, 2 min or 1:30:00.",
+                                    IntervalLengthProblem, false};
 
 }  // namespace
 
@@ -36,7 +38,7 @@ Interval::Interval(wxWindow* parent, IntervalHost& host, bool state, uint32_t du
     DescribeControl(m_deleteButton, "Delete this interval");
     row->Add(m_deleteButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     SetSizer(row);
-    Layout();
+    // Fitting gives the row its size, and it lays itself out in it.
     row->Fit(this);
 
     m_stateButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,

@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
+#include "editor/empty_column_hint.h"
 #include "editor/interval.h"
 #include "editor/trigger_rtc.h"
 #include "editor/value_text.h"
@@ -28,6 +29,7 @@ TriggerColumn::TriggerColumn(wxWindow* parent, TriggerColumnOwner& owner)
       m_owner(&owner)
 {
     SetScrollRate(5, 5);
+    ShowHintWhileEmpty(this);
     m_triggerSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(m_triggerSizer);
     Layout();

@@ -24,8 +24,9 @@ namespace {
 // The letters repeat T and S; each checkbox names its day in full.
 constexpr const char* kDayLetters[kDaysInWeek] = {"S", "M", "T", "W", "T", "F", "S"};
 const ValueTextKind kStartTimeKind = {"Start time, e.g. 07:30:00 or 7:30:00 pm",
-                                       kLongestStartTimeText, "Invalid time", StartTimeProblem,
-                                       true};
+                                       kLongestStartTimeText, "Invalid time",
+                                       "Type a time of day, such as 07:30:00, 19:30:00 or 7:30:00 pm.",
+                                       StartTimeProblem, true};
 const char kAddIntervalDescription[] = "Add an interval";
 
 }  // namespace
@@ -92,7 +93,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString
     }
 
     SetSizer(m_mainSizer);
-    Layout();
+    // Fitting gives the panel its size, and it lays itself out in it.
     m_mainSizer->Fit(this);
     InvalidateBestSize();
 
@@ -232,11 +233,15 @@ Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
 void TriggerRTC::LayoutWithColumn()
 {
     InvalidateBestSize();
-    Layout();
     wxWindow* parent = GetParent();
     // A frozen column is being filled from a file; it is laid out once when
-    // the whole program is in.
-    if (parent && !parent->IsFrozen()) {
+    // the whole program is in, and lays out each panel in the size it then
+    // gives it (laying a panel out at each of its rows would cost time in
+    // proportion to the square of their number).
+    if (parent && parent->IsFrozen())
+        return;
+    Layout();
+    if (parent) {
         parent->Layout();
         parent->FitInside();
         // A new row may be wider than the window has room for.

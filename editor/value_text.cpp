@@ -76,6 +76,7 @@ void ValueText::Commit()
     } else {
         wxMessageDialog box(GetParent(), m_kind.invalidMessage, "Tavlin - Invalid time",
                             wxOK | wxICON_ERROR);
+        box.SetExtendedMessage(m_kind.invalidExamples);
         box.ShowModal();
         if (m_kind.refocusPanelAfterInvalid)
             GetParent()->SetFocus();

@@ -22,8 +22,10 @@ struct ValueTextKind {
     const char* description;
     // The longest text it shows whole, without scrolling.
     const char* longest;
-    // The message of the box that refuses an entry ("Invalid time").
+    // The message of the box that refuses an entry ("Invalid time"), and
+    // the box's second text: examples of what the text takes.
     const char* invalidMessage;
+    const char* invalidExamples;
     // The sentence for a value the timer cannot take, or an empty string.
     std::string (*problem)(uint32_t value);
     // After the box, the focus goes back to the panel that holds the text

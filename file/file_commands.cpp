@@ -1,12 +1,16 @@
 // File > Open, Open Recent, Save and Save As.
 #include "file/file_commands.h"
 
+#include <optional>
+
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include "file/path_prompt.h"
 #include "file/program_file_reader.h"
 #include "file/program_file_writer.h"
+#include "file/program_size_limit.h"
 #include "file/safe_file_write.h"
 #include "window/program_window.h"
 
@@ -110,7 +114,13 @@ bool FileCommands::OpenFile(const wxString& path)
 {
     m_fileName = path;
     Program program;
-    if (ReadProgramFileAt(m_fileName.utf8_string(), program)) {
+    const bool read = ReadProgramFileAt(m_fileName.utf8_string(), program);
+    const std::string tooLarge = read ? SizeRefusal(program) : std::string();
+    if (read && tooLarge.empty()) {
+        // More than the timer holds takes a moment to show.
+        std::optional<wxBusyCursor> busy;
+        if (TimerBytesOf(program) > kTimerMemory)
+            busy.emplace();
         m_window.ShowOpenedProgram(program);
         m_recentFiles.Add(path);
         return true;
@@ -118,8 +128,11 @@ bool FileCommands::OpenFile(const wxString& path)
     m_fileName.clear();
     m_window.ShowNoProgram();
     wxMessageDialog error(m_window.GetDialogParent(),
-                          "Unable to open file. Please verify the path and file type are valid.",
+                          read ? wxString(tooLarge)
+                               : "Unable to open file. Please verify the path and file type are valid.",
                           "Tavlin - Open error", wxICON_HAND);
+    if (read)
+        error.SetExtendedMessage(SizeRefusalDetail(program));
     error.ShowModal();
     m_recentFiles.Drop(path);
     return false;

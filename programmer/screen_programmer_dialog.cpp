@@ -28,6 +28,11 @@ constexpr int kStartStopId = 0;
 constexpr unsigned kWorkerPriority = 55;
 
 const char kReadyText[] = "Ready to program";
+// What to do, above Start, and the width it is wrapped to: the dialog's
+// least width less the margins.
+const char kHowToText[] = "Hold the timer's light sensor flat against the panel and press Start. "
+                          "Turn the screen brightness up.";
+constexpr int kHowToWidth = 280;
 
 // Every status the dialog and its worker show.
 std::vector<wxString> StatusTexts()
@@ -84,6 +89,13 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, 5);
     m_panel->Bind(wxEVT_SIZE, &ScreenProgrammerDialog::OnPanelSize, this);
     m_panel->Bind(wxEVT_PAINT, &ScreenProgrammerDialog::OnPanelPaint, this);
+
+    // Wrapped to the narrowest the dialog may be, so that it holds the
+    // dialog at no wider a size than before, at any text size.
+    auto* howTo = new wxStaticText(this, wxID_ANY, kHowToText, wxDefaultPosition, wxDefaultSize,
+                                   wxALIGN_CENTRE);
+    howTo->Wrap(kHowToWidth);
+    m_topSizer->Add(howTo, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxTOP, 5);
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     m_startStop = new wxButton(this, kStartStopId, "Start");

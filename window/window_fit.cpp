@@ -8,6 +8,8 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "window/first_allocation.h"
+
 namespace {
 
 // Sent by FitAroundControls to the window alone: a command event that no
@@ -112,6 +114,7 @@ void KeepAroundControls(wxTopLevelWindow* window, const wxSize& minimum)
         return;
     auto keeper = std::make_shared<ControlsKeeper>(window, minimum);
     keeper->Fit();
+    HoldContentsBeforeShowing(window);
     // Bound to the window itself, the handlers and the keeper go when the
     // window goes.
     window->Bind(wxEVT_SIZE, [keeper](wxSizeEvent& event) { keeper->OnSize(event); });

@@ -15,7 +15,8 @@ class wxTopLevelWindow;
 // itself what only the toolkit knows of: the decorations the window manager
 // adds once the window is shown, controls that take their final sizes only
 // then, and the screen's scale. What the program changes, it reports with
-// FitAroundControls.
+// FitAroundControls. The window is also given a first layout that holds its
+// menu bar (see HoldContentsBeforeShowing).
 void KeepAroundControls(wxTopLevelWindow* window, const wxSize& minimum = wxDefaultSize);
 
 // Fits a window kept by KeepAroundControls around its controls again, at

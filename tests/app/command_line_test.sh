@@ -104,6 +104,10 @@ shows() {
     if [[ -z "$problem" ]] && grep -q Usage "$scratch/err"; then
         problem="usage on standard error: $(cat "$scratch/err")"
     fi
+    # No toolkit or library warning either, critical or not.
+    if [[ -z "$problem" ]] && grep -Eq -- '-(CRITICAL|WARNING) \*\*' "$scratch/err"; then
+        problem="a warning on standard error: $(cat "$scratch/err")"
+    fi
     if [[ -n "$problem" ]]; then
         fail "$name" "$problem"
     else

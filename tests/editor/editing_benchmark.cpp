@@ -4,12 +4,17 @@
 // triggers with 1 interval and 200 triggers with 5 intervals opened, and
 // Undo and Redo of an edit of 20 and 200 triggers with 3 intervals each, and
 // the marks of values the timer cannot take on 20 triggers, beside the same
-// edits that leave the marks as they are.
+// edits that leave the marks as they are; and File > Open of the largest file
+// the editor opens and of one it refuses, beside a file of 127 bytes of
+// timer memory, the most the timer holds.
 // Run under a display, e.g.:
-//   xvfb-run -a build/normal/tests/editing_benchmark [edit|open|undo|marks]
+//   xvfb-run -a build/normal/tests/editing_benchmark [edit|open|undo|marks|files]
+// (`files N...` opens files of N triggers of one interval each instead.)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -18,8 +23,11 @@
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "app/main_frame.h"
 #include "editor/interval.h"
@@ -290,6 +298,88 @@ void BenchmarkMarks(int triggers)
     Settle();
 }
 
+// A program of `triggers` triggers, 400 s apart, each with `intervals`
+// intervals: 4 bytes of timer memory a trigger, 2 an interval, 7 for the
+// frame.
+Program TriggersOf(int triggers, int intervals)
+{
+    Program program;
+    for (int i = 0; i < triggers; ++i) {
+        program.push_back({static_cast<uint32_t>(i) * 400'000 % 86'400'000, 0xFE, {}});
+        for (int k = 0; k < intervals; ++k)
+            program.back().intervals.push_back({k % 2 == 0, 60'000});
+    }
+    return program;
+}
+
+// Answers every modal dialog (the refusal's message) at once with OK.
+class AnswerEveryDialog : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog*) override { return wxID_OK; }
+    void Exit(wxDialog*) override {}
+};
+
+// File > Open of a file of `triggers` triggers of `intervals` intervals
+// into a main window on the screen, drawn: five runs, each in a new window.
+void BenchmarkOpenFile(const char* what, int triggers, int intervals, const std::string& folder)
+{
+    const std::string path = folder + "/open.tvl";
+    std::ofstream(path, std::ios::binary) << FormatProgramFile(TriggersOf(triggers, intervals));
+    Figures open;
+    bool opened = true;
+    for (int run = 0; run < 5; ++run) {
+        auto* frame = new BenchmarkFrame();
+        frame->Show();
+        Settle();
+        open.Add(Time([&] {
+            opened = frame->OpenFile(wxString::FromUTF8(path)) && opened;
+            Settle();
+        }));
+        frame->Destroy();
+        Settle();
+    }
+    std::remove(path.c_str());
+    char label[100];
+    std::snprintf(label, sizeof label, "%s: %d x %d, %d bytes, %s", what, triggers, intervals,
+                  7 + 4 * triggers + 2 * triggers * intervals, opened ? "opened" : "refused");
+    open.Print(label);
+}
+
+void BenchmarkFileSizes(const std::vector<int>& sizes)
+{
+    // Open adds the file to the recent files of the configuration store
+    // and of the desktop: both go to a folder of the run's own.
+    const std::string home =
+        (std::filesystem::temp_directory_path() /
+         ("tavlin-benchmark-" + std::to_string(wxGetProcessId())))
+            .string();
+    std::error_code failed;
+    if (!std::filesystem::create_directory(home, failed)) {
+        std::fprintf(stderr, "Cannot make %s\n", home.c_str());
+        return;
+    }
+    wxSetEnv("XDG_CONFIG_HOME", home);
+    wxSetEnv("XDG_DATA_HOME", home);
+    AnswerEveryDialog answer;
+    answer.Register();
+    std::printf("File > Open, read, panels built, drawn:\n");
+    if (sizes.empty()) {
+        // The editor opens files of up to 1,270 bytes of timer memory, ten
+        // times what the timer holds; a panel and a row take about as long
+        // for each of their bytes.
+        BenchmarkOpenFile("what the timer holds", 20, 1, home);
+        BenchmarkOpenFile("largest opened, triggers", 315, 0, home);
+        BenchmarkOpenFile("largest opened, with intervals", 210, 1, home);
+        BenchmarkOpenFile("largest opened, intervals", 1, 629, home);
+        BenchmarkOpenFile("refused", 3000, 1, home);
+    }
+    for (int triggers : sizes)
+        BenchmarkOpenFile("file", triggers, 1, home);
+    answer.Unregister();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -302,6 +392,7 @@ int main(int argc, char** argv)
         return 2;
     }
     wxTheApp->SetExitOnFrameDelete(false);
+
     if (only.empty() || only == "edit") {
         BenchmarkEditing(20);
         BenchmarkEditing(200);
@@ -317,6 +408,12 @@ int main(int argc, char** argv)
     }
     if (only.empty() || only == "marks")
         BenchmarkMarks(20);
+    if (only.empty() || only == "files") {
+        std::vector<int> sizes;
+        for (int i = 2; i < argc; ++i)
+            sizes.push_back(std::atoi(argv[i]));
+        BenchmarkFileSizes(sizes);
+    }
     wxEntryCleanup();
     return 0;
 }

@@ -80,4 +80,6 @@ if [[ -n $window_manager ]]; then
     wait_for 30 "$wm_pid" manages || gave_up "$window_manager does not manage $DISPLAY"
 fi
 
-"$@"
+# A critical error of GTK or GLib in what runs here ends it there, so that
+# no test passes over one.
+G_DEBUG=fatal-criticals${G_DEBUG:+,$G_DEBUG} "$@"
