@@ -9,7 +9,8 @@
 // them, and the machine's load. Prints figures; judges nothing.
 //
 //   transmission_benchmark [--runs N] [--idle | --load]
-//                          [--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--check | --measure]]
+//                          [--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--wine-reference EXE]
+//                           [--check | --measure]]
 //
 // Runs N pairs (10 unless told) on the machine as found, then N with every
 // core kept busy by spinning shell loops; --idle or --load runs only one of
@@ -33,6 +34,12 @@
 // never a timing. Each Wine run begins once the prefix's server has written
 // the registry (see wine_editor.h), and prints when the registry was
 // written during it.
+//
+// --wine-reference adds the Windows editor's own reference beside it: the
+// Win32 GDI reference transmitter (reference_transmitter_windows.cpp), run
+// in the same Wine prefix over the Windows editor's panel after each of its
+// runs, read by the same sensor; the Windows editor's p99 is printed against
+// it as well as against the Xlib reference.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -232,7 +239,13 @@ std::string Hex(const std::vector<uint8_t>& bytes)
     return text;
 }
 
-Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& image)
+// The reference transmitter over the area: by default the Xlib one; with
+// `wine`, the Win32 one (`program` is then Wine and the program it runs),
+// which begins once the Wine prefix's server has written the registry, as
+// the Windows editor's runs do.
+Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& image,
+                        std::vector<std::string> program = {TAVLIN_REFERENCE_TRANSMITTER},
+                        WineEditor* wine = nullptr)
 {
     Run run;
     int toChild[2], fromChild[2];
@@ -247,12 +260,14 @@ Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& imag
     const std::string x = std::to_string(area.origin.x), y = std::to_string(area.origin.y),
                       w = std::to_string(area.size.x), h = std::to_string(area.size.y),
                       hex = Hex(image);
-    char* argv[] = {const_cast<char*>(TAVLIN_REFERENCE_TRANSMITTER), const_cast<char*>(x.c_str()),
-                    const_cast<char*>(y.c_str()), const_cast<char*>(w.c_str()),
-                    const_cast<char*>(h.c_str()), const_cast<char*>(hex.c_str()), nullptr};
+    for (const std::string* argument : {&x, &y, &w, &h, &hex})
+        program.push_back(*argument);
+    std::vector<char*> argv;
+    for (std::string& argument : program)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, TAVLIN_REFERENCE_TRANSMITTER, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     close(fromChild[1]);
@@ -260,6 +275,8 @@ Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& imag
     char line[128] = {};
     if (spawned == 0 && out != nullptr && std::fgets(line, sizeof line, out) != nullptr &&
         std::strncmp(line, "shown", 5) == 0) {
+        if (wine != nullptr)
+            wine->WaitAsForAPress();
         // The sensor reads the same spots it read on the editor's panel.
         const LightSensor sensor(
             wxPoint(area.origin.x + area.size.x / 4, area.origin.y + area.size.y / 2),
@@ -272,6 +289,8 @@ Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& imag
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         run.swaps = sensor.Swaps();
         run.stalls = sensor.Stalls();
+        if (wine != nullptr)
+            run.registryWrites = wine->RegistryWritesSincePress();
     }
     close(toChild[1]);
     if (out != nullptr)
@@ -437,6 +456,16 @@ void PrintRatio(const std::vector<Side>& sides, const Tally& reference,
                 Names(others).c_str(), which);
 }
 
+// The Windows editor's p99 against the reference of its own platform, the
+// Win32 one under the same Wine.
+void PrintAgainstWin32Reference(const Tally& windows, const Tally& windowsReference)
+{
+    const std::vector<Side> pair{{"Wine editor", windows}, {"Win32 reference", windowsReference}};
+    std::printf("  Wine editor against the Win32 reference:\n");
+    PrintRatio(pair, windowsReference, &Tally::all, "cells of Done / not failing runs");
+    PrintRatio(pair, windowsReference, &Tally::everyRun, "every run, as far as it went");
+}
+
 void PrintSideBySide(const std::vector<Side>& sides, const Tally& reference)
 {
     std::printf("  %-22s %s\n", "", Names(sides).c_str());
@@ -538,6 +567,26 @@ void PrintWineRun(const Run& run, const std::vector<uint8_t>& image)
         PrintCellsOutOfShape("Wine editor", run);
 }
 
+// The Win32 reference over the Windows editor's panel, in its Wine prefix,
+// printed as the Windows editor's runs are.
+Run TransmitByWineReference(WineEditor& wine, const std::string& referenceExe,
+                            const std::vector<uint8_t>& image)
+{
+    const wxRect panel = wine.Panel();
+    const Run run = TransmitByReference({panel.GetPosition(), panel.GetSize()}, image,
+                                        wine.CommandFor(referenceExe), &wine);
+    std::printf("    Win32 reference %s, %d late, latest %.2f ms, %zu swaps, %s, %d stalls > 8 ms "
+                "(load %s); the prefix's registry written during the run:",
+                run.ok ? "on time" : "would fail", run.lateSwaps, run.latestMs, run.swaps.size(),
+                Decoded(run, image), StallsBeyondLimit(run), LoadAverage().c_str());
+    for (const double written : run.registryWrites)
+        std::printf(" at %.1f s", written);
+    std::printf("%s\n", run.registryWrites.empty() ? " never" : "");
+    if (run.ok && std::string(Decoded(run, image)) != "decoded exactly")
+        PrintCellsOutOfShape("Win32 reference", run);
+    return run;
+}
+
 double NominalFirstToLast(const std::vector<uint8_t>& image)
 {
     const std::vector<TransmissionCell> cells = ScheduleCells(image);
@@ -547,7 +596,7 @@ double NominalFirstToLast(const std::vector<uint8_t>& image)
     return nominal;
 }
 
-int Measure(bool loaded, int pairs, WineEditor* wine)
+int Measure(bool loaded, int pairs, WineEditor* wine, const std::string& wineReference)
 {
     std::unique_ptr<Load> load;
     if (loaded)
@@ -582,7 +631,7 @@ int Measure(bool loaded, int pairs, WineEditor* wine)
                 cpuTo - cpuFrom, idleSeconds, 100.0 * (cpuTo - cpuFrom) / idleSeconds);
 
     const double nominalFirstToLast = NominalFirstToLast(image);
-    Tally editor, reference, windows;
+    Tally editor, reference, windows, windowsReference;
     for (int i = 0; i < pairs; ++i) {
         ScreenArea area;
         const Run byEditor = TransmitByEditor(dialog, area);
@@ -610,6 +659,9 @@ int Measure(bool loaded, int pairs, WineEditor* wine)
             const Run byWine = TransmitByWineEditor(*wine, image);
             windows.Add(byWine, image, nominalFirstToLast);
             PrintWineRun(byWine, image);
+            if (!wineReference.empty())
+                windowsReference.Add(TransmitByWineReference(*wine, wineReference, image), image,
+                                     nominalFirstToLast);
         }
     }
     std::printf("Summary, %s, %d pairs, load average now %s\n", loaded ? "loaded" : "as found",
@@ -617,14 +669,18 @@ int Measure(bool loaded, int pairs, WineEditor* wine)
     std::vector<Side> sides{{"editor", editor}, {"reference", reference}};
     if (wine != nullptr)
         sides.push_back({"Wine editor", windows});
+    if (!wineReference.empty())
+        sides.push_back({"Win32 reference", windowsReference});
     PrintSideBySide(sides, reference);
+    if (!wineReference.empty())
+        PrintAgainstWin32Reference(windows, windowsReference);
     return editor.wrong == 0 && windows.wrong == 0 ? 0 : 1;
 }
 
 // The test of the Windows editor's transmission under Wine, or with judge
 // false its measurement, beside a reference run over the same screen area
 // and a run of the Linux editor.
-int CheckWineEditor(WineEditor& wine, bool judge)
+int CheckWineEditor(WineEditor& wine, const std::string& wineReference, bool judge)
 {
     std::printf("Machine as found (%u cores), load average %s\n",
                 std::thread::hardware_concurrency(), LoadAverage().c_str());
@@ -641,6 +697,10 @@ int CheckWineEditor(WineEditor& wine, bool judge)
         PrintWineRun(byWine, image);
         windows.Add(byWine, image, nominalFirstToLast);
     }
+    Tally windowsReference;
+    if (!wineReference.empty())
+        windowsReference.Add(TransmitByWineReference(wine, wineReference, image), image,
+                             nominalFirstToLast);
     const wxRect panel = wine.Panel();
     const Run byReference = TransmitByReference({panel.GetPosition(), panel.GetSize()}, image);
     reference.Add(byReference, image, nominalFirstToLast);
@@ -663,8 +723,14 @@ int CheckWineEditor(WineEditor& wine, bool judge)
                     byEditor.ok ? Decoded(byEditor, image) : "", StallsBeyondLimit(byEditor));
     }
     std::printf("Summary, load average now %s\n", LoadAverage().c_str());
-    PrintSideBySide({{"Wine editor", windows}, {"Linux editor", linux}, {"reference", reference}},
-                    reference);
+    std::vector<Side> sides{{"Wine editor", windows}};
+    if (!wineReference.empty())
+        sides.push_back({"Win32 reference", windowsReference});
+    sides.push_back({"Linux editor", linux});
+    sides.push_back({"reference", reference});
+    PrintSideBySide(sides, reference);
+    if (!wineReference.empty())
+        PrintAgainstWin32Reference(windows, windowsReference);
     const bool exact = std::string(Decoded(byWine, image)) == "decoded exactly";
     if (!judge) {
         const bool ran = !byWine.swaps.empty() && (byWine.ok || byWine.cutShort);
@@ -711,7 +777,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool idle = true, loaded = true, check = false, measure = false;
     int runs = 10;
-    std::string tavlinExe, windowTextsExe;
+    std::string tavlinExe, windowTextsExe, wineReference;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--idle") == 0)
             loaded = false;
@@ -722,18 +788,22 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--wine") == 0 && i + 2 < argc) {
             tavlinExe = argv[++i];
             windowTextsExe = argv[++i];
+        } else if (std::strcmp(argv[i], "--wine-reference") == 0 && i + 1 < argc) {
+            wineReference = std::filesystem::absolute(argv[++i]).string();
         } else if (std::strcmp(argv[i], "--check") == 0)
             check = true;
         else if (std::strcmp(argv[i], "--measure") == 0)
             measure = true;
         else {
             std::fprintf(stderr, "usage: transmission_benchmark [--runs N] [--idle | --load] "
-                                 "[--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--check | --measure]]\n");
+                                 "[--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--wine-reference EXE] "
+                                 "[--check | --measure]]\n");
             return 2;
         }
     }
-    if ((check || measure) && tavlinExe.empty()) {
-        std::fprintf(stderr, "--check and --measure run the Windows editor: they need --wine\n");
+    if ((check || measure || !wineReference.empty()) && tavlinExe.empty()) {
+        std::fprintf(stderr, "--check, --measure and --wine-reference run the Windows editor: "
+                             "they need --wine\n");
         return 2;
     }
     int toolkitArgc = 1;
@@ -763,12 +833,12 @@ int main(int argc, char** argv)
             }
         }
         if (result == 0 && (check || measure))
-            result = CheckWineEditor(*wine, check);
+            result = CheckWineEditor(*wine, wineReference, check);
         else if (result == 0) {
             if (idle)
-                result |= Measure(false, runs, wine.get());
+                result |= Measure(false, runs, wine.get(), wineReference);
             if (loaded)
-                result |= Measure(true, runs, wine.get());
+                result |= Measure(true, runs, wine.get(), wineReference);
         }
     }
     wxEntryCleanup();
