@@ -18,14 +18,20 @@
 //     stretches or cuts it by as much as the clock moved;
 //   - the wait itself (_pthread_wait_for_single_object and ..._multiple_...)
 //     waits on again after a timeout until GetTickCount64 has counted it
-//     out, and that count moves in whole system ticks (15.6 ms unless a
-//     program asks for finer), so a timed wait can end up to a tick late.
-// So no timed wait of winpthreads is used here. A thread-pool timer, a
-// kernel timer set with a relative due time computed from the steady clock,
-// wakes the condition a little before the deadline (taking the mutex, so the
-// wake cannot fall between the caller's check and its wait), the wait itself
-// is an untimed one, which a notify ends at once, and the last stretch is
-// spun out with the mutex free, as the clock's reading there is what counts.
+//     out, and that count moves in whole system ticks (10 to 16 ms, as
+//     Windows documents it), so a timed wait can end up to a tick late.
+// So no timed wait of winpthreads is used here. The worker's holds go
+// ScreenProgrammerThread::WaitUntil -> WaitForDeadline (deadline_wait.h,
+// which reads the steady clock, QueryPerformanceCounter, after every wake)
+// -> WaitOnceForDeadline below: a thread-pool timer (SetThreadpoolTimer, a
+// kernel timer with a due time relative to now, computed from the steady
+// clock) wakes the condition a little before the deadline, taking the mutex
+// so that the wake cannot fall between the caller's check and its wait; the
+// wait itself is the untimed std::condition_variable::wait (winpthreads'
+// pthread_cond_wait), which any notify ends at once; and the last stretch
+// is spun out with the mutex free, as the clock's reading there is what
+// counts. The worker's other waits (for a Start, for a swap drawn on the
+// GUI thread) are untimed.
 #include "programmer/deadline_wait.h"
 
 #include <algorithm>
