@@ -14,7 +14,8 @@
 
 #include <wx/thread.h>
 
-class FrameClock;
+#include "programmer/frame_clock.h"
+#include "programmer/transmission_schedule.h"
 
 // What the worker reports to: the transmission panel and the texts around it.
 // The worker calls every member on its own thread and never waits for the GUI
@@ -95,7 +96,12 @@ private:
 
     bool WaitForStart(uint64_t& run, std::vector<uint8_t>& image);
     Outcome Transmit(uint64_t run, const std::vector<uint8_t>& image);
-    Outcome ShowCellSwap(Clock::time_point deadline);
+    Outcome TransmitAtDeadlines(uint64_t run, const std::vector<TransmissionCell>& cells,
+                                Clock::time_point deadline);
+    Outcome TransmitInFrames(uint64_t run, const std::vector<TransmissionCell>& cells,
+                             FrameClock& clock, FrameClock::Frame first);
+    void BeginCell(uint64_t run, std::size_t cell, std::size_t cells);
+    Outcome ShowCellSwap(const TransmissionDisplay::SwapTarget& target);
     void BeginLastCell(uint64_t run);
     void ShowProgress(uint64_t run, int cellsBegun, bool last);
     bool WaitUntil(Clock::time_point deadline, uint64_t run);
@@ -105,6 +111,8 @@ private:
     // when the gauge was last told.
     int m_cellsBegun = 0;
     Clock::time_point m_progressShownAt;
+    // When the latest swap was shown.
+    Clock::time_point m_lastSwapShownAtFrame;
     TransmissionDisplay& m_display;
 
     // Guards what follows and wakes the worker for a Start, a Stop, a drawn
