@@ -82,7 +82,8 @@ public:
         const auto sinceShown = Clock::now() - first->shown;
         if (sinceShown < -std::chrono::seconds(1) || sinceShown > std::chrono::seconds(1))
             return false;
-        const std::optional<Frame> later = NotifiedFrame(first->number + 3);
+        m_spanStart = first;
+        const std::optional<Frame> later = NotifiedFrame(first->number + 4);
         if (!later || later->number <= first->number)
             return false;
         const auto period = Period();
@@ -104,8 +105,12 @@ public:
 
     std::optional<Frame> NextFrame() override
     {
-        // A target frame already begun means the next one.
-        return NotifiedFrame(0);
+        // A target frame already begun means the next one to servers since
+        // 21.1.8 or so; older ones (Debian 12's) answer at once, between
+        // frames, with the time they were asked. The frame after that
+        // answer begins for sure.
+        const std::optional<Frame> asked = NotifiedFrame(0, false);
+        return asked ? NotifiedFrame(asked->number + 1) : std::nullopt;
     }
 
     std::optional<Frame> PaintAt(uint64_t number, bool inverted) override
@@ -134,16 +139,18 @@ public:
     }
 
 private:
-    std::optional<Frame> NotifiedFrame(uint64_t number)
+    // `learn`: the answer tells when a frame began, which the rate is
+    // learnt from.
+    std::optional<Frame> NotifiedFrame(uint64_t number, bool learn = true)
     {
         const uint32_t serial = ++m_serial;
         xcb_present_notify_msc(m_connection, m_window, serial, number, 0, 0);
-        return Completed(XCB_PRESENT_COMPLETE_KIND_NOTIFY_MSC, serial);
+        return Completed(XCB_PRESENT_COMPLETE_KIND_NOTIFY_MSC, serial, learn);
     }
 
     // Waits for the server's word that the request numbered `serial` is
-    // done, and learns the rate from the frame it tells.
-    std::optional<Frame> Completed(uint8_t kind, uint32_t serial)
+    // done.
+    std::optional<Frame> Completed(uint8_t kind, uint32_t serial, bool learn = true)
     {
         xcb_flush(m_connection);
         const Clock::time_point giveUp = Clock::now() + kAnswerTimeout;
@@ -171,7 +178,8 @@ private:
                 }
                 std::free(event);
                 if (frame) {
-                    Learn(*frame);
+                    if (learn)
+                        Learn(*frame);
                     return frame;
                 }
             }

@@ -323,6 +323,8 @@ void ScreenProgrammerDialog::PostFinished(uint64_t run, int cellsBegun, bool don
     PostForRun(run, [this, cellsBegun, done] {
         m_gauge->SetValue(cellsBegun);
         m_awake.reset();
+        // Measured over the whole run by now.
+        ShowFrameTiming();
         ShowRunning(false);
         ShowStatus(done ? "Programming...Done" : "Programming...Failed");
         ShowTotalTime();

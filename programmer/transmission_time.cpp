@@ -59,7 +59,7 @@ std::string DescribeFrameTiming(double framePeriodMs)
 {
     const double hertz = 1000.0 / framePeriodMs;
     char rate[32];
-    if (std::fabs(hertz - std::round(hertz)) < 0.03)
+    if (std::fabs(hertz - std::round(hertz)) < 0.0005 * hertz)
         std::snprintf(rate, sizeof rate, "%.0f", std::round(hertz));
     else
         std::snprintf(rate, sizeof rate, "%.2f", hertz);
