@@ -50,6 +50,7 @@ std::optional<CompositorClock::Timing> CompositorClock::Read() const
     timing.lastVBlank = At(info.qpcVBlank);
     timing.period = Ticks(static_cast<long long>(info.qpcRefreshPeriod));
     timing.composed = info.cFrame;
+    timing.composedAt = At(info.qpcCompose);
     timing.displayed = info.cFrameDisplayed;
     timing.displayedRefresh = info.cRefreshFrameDisplayed;
     timing.displayedAt = At(info.qpcFrameDisplayed);
@@ -76,6 +77,19 @@ std::optional<CompositorClock::Frame> CompositorClock::NextFrame() const
             return Frame{now->refresh, now->lastVBlank};
     }
     return std::nullopt;
+}
+
+CompositorClock::Frame CompositorClock::ShowingComposition(const Timing& timing)
+{
+    // Whole periods from the last refresh to the composition, rounded up:
+    // 1 for a composition made during the current frame, 0 or less for one
+    // made before the last refresh began.
+    const Clock::duration since = timing.composedAt - timing.lastVBlank;
+    const Clock::rep periods = since > Clock::duration::zero()
+                                   ? (since + timing.period - Clock::duration(1)) / timing.period
+                                   : -((-since) / timing.period);
+    return {timing.refresh + static_cast<uint64_t>(periods),
+            timing.lastVBlank + timing.period * periods};
 }
 
 std::optional<CompositorClock> CompositorClock::Measure(std::string* whyNot)

@@ -20,6 +20,7 @@ public:
         Clock::time_point lastVBlank;   // when the last one began
         Clock::duration period{};       // one refresh, as the compositor has it
         uint64_t composed = 0;          // the compositor's latest frame
+        Clock::time_point composedAt;   // when it was composed
         uint64_t displayed = 0;         // its latest frame on the screen; 0 if not told
         uint64_t displayedRefresh = 0;  // the refresh that first showed it
         Clock::time_point displayedAt;
@@ -48,6 +49,10 @@ public:
     // Waits for the next refresh to begin and returns it; nothing when the
     // compositor failed or did not count one within a few compositions.
     std::optional<Frame> NextFrame() const;
+
+    // The refresh that first shows the compositor's latest frame: the first
+    // to begin after it was composed.
+    static Frame ShowingComposition(const Timing& timing);
 
 private:
     CompositorClock();

@@ -82,14 +82,17 @@ public:
         Draw(inverted);
         // A composition that holds the swap, then the frame that showed it:
         // the compositor tells which one where it keeps count of the frames
-        // it showed, and otherwise shows a composition at the next refresh.
+        // it showed, and otherwise shows a composition at the first refresh
+        // after it.
         if (!CompositorClock::WaitForComposition())
             return std::nullopt;
         const std::optional<CompositorClock::Timing> composed = m_clock.Read();
         if (!composed)
             return std::nullopt;
-        if (composed->displayed == 0)
-            return Frame{composed->refresh + 1, composed->lastVBlank + composed->period};
+        if (composed->displayed == 0) {
+            const CompositorClock::Frame shown = CompositorClock::ShowingComposition(*composed);
+            return Frame{shown.number, shown.shown};
+        }
         for (int frame = 0; frame < kFramesToShow; ++frame) {
             const std::optional<CompositorClock::Timing> now = m_clock.Read();
             if (m_interrupted || !now)

@@ -9,6 +9,47 @@
 #include <chrono>
 #include <string>
 
+namespace {
+
+using Clock = CompositorClock::Clock;
+using std::chrono::microseconds;
+
+// A 60 Hz screen whose refresh 1000 began at the epoch.
+CompositorClock::Timing ComposedAt(microseconds sinceRefresh)
+{
+    CompositorClock::Timing timing;
+    timing.refresh = 1000;
+    timing.lastVBlank = Clock::time_point(std::chrono::seconds(100));
+    timing.period = microseconds(16667);
+    timing.composedAt = timing.lastVBlank + sinceRefresh;
+    return timing;
+}
+
+}  // namespace
+
+// Where the compositor does not tell which refresh showed its frame, the
+// frame is taken as first shown at the first refresh to begin after it was
+// composed.
+TEST(CompositorClock, ACompositionIsShownAtTheFirstRefreshAfterIt)
+{
+    const struct {
+        microseconds composed;  // after the last refresh began
+        int refreshesLater;
+    } cases[] = {
+        {microseconds(3000), 1},     {microseconds(16666), 1}, {microseconds(16668), 2},
+        {microseconds(20000), 2},    {microseconds(0), 0},     {microseconds(-5000), 0},
+        {microseconds(-16667), -1}, {microseconds(-20000), -1},
+    };
+    for (const auto& c : cases) {
+        const CompositorClock::Timing timing = ComposedAt(c.composed);
+        const CompositorClock::Frame shown = CompositorClock::ShowingComposition(timing);
+        EXPECT_EQ(shown.number, static_cast<uint64_t>(1000 + c.refreshesLater))
+            << "composed " << c.composed.count() << " us after a refresh began";
+        EXPECT_EQ(shown.shown, timing.lastVBlank + timing.period * c.refreshesLater)
+            << "composed " << c.composed.count() << " us after a refresh began";
+    }
+}
+
 TEST(CompositorClock, IsAClockOrNone)
 {
     std::string whyNot;
