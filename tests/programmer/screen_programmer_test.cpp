@@ -604,6 +604,10 @@ TEST_F(ScreenProgrammerDialogTest, StopWhileSendingKeepsTheGaugeAndStartBeginsAf
     WaitFor([] { return false; }, milliseconds(300));
     EXPECT_EQ(dialog->GetGauge()->GetValue(), stoppedAt);
     EXPECT_EQ(StatusOf(*dialog), "Programming...Stopped");
+    // The time line no longer counts down: it tells the whole run's length
+    // again, 3 s of countdown, four bytes of 500 ms and 17 one bits of 50 ms
+    // more, 5.85 s.
+    EXPECT_EQ(dialog->GetTimeLine()->GetLabel(), "Takes about 6 s");
 
     Press(*dialog);
     EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Stop");
