@@ -6,9 +6,13 @@
 #include <optional>
 #include <vector>
 
+// Before X11's headers, whose None macro its own names would meet.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
-#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/stattext.h>
 
 #include "programmer/device_image.h"
 #include "programmer/screen_awake.h"
