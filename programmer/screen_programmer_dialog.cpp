@@ -148,16 +148,18 @@ void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
     if (m_frameClock)
         m_frameClock->Follow(*m_panel);
     else
-        MakeFrameClock();
+        MakeFrameClock(true);
     m_awake = std::make_unique<ScreenKeptAwake>();
     ShowRunStart();
     if (m_thread)
         m_thread->Start(m_image);
 }
 
-void ScreenProgrammerDialog::MakeFrameClock()
+void ScreenProgrammerDialog::MakeFrameClock(bool forStart)
 {
-    if (m_frameClockAsked || !m_panel->IsShownOnScreen())
+    // The worker reads the clock during a run: it is made before one
+    // begins, or not at all until the next Start.
+    if (m_frameClockAsked || !m_panel->IsShownOnScreen() || (!forStart && m_runShown))
         return;
     m_frameClockAsked = true;
     m_frameClock = FrameClock::For(*m_panel);
@@ -169,7 +171,7 @@ void ScreenProgrammerDialog::OnPanelPaint(wxPaintEvent& event)
     // The clock takes a few frames to measure: once the panel is on the
     // screen, not when Start is pressed, whose countdown begins at once.
     if (!m_frameClockAsked)
-        CallAfter([this] { MakeFrameClock(); });
+        CallAfter([this] { MakeFrameClock(false); });
     // The toolkit puts its paint on the screen after the handlers return;
     // the phase is painted again after that.
     if (m_painter)

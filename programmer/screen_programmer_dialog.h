@@ -96,7 +96,7 @@ private:
     // The screen stays awake from Start to the end of the run.
     std::unique_ptr<ScreenKeptAwake> m_awake;
     bool m_frameClockAsked = false;
-    void MakeFrameClock();
+    void MakeFrameClock(bool forStart);
     void ShowFrameTiming();
 
     std::unique_ptr<TransmissionTime> m_time;

@@ -12,12 +12,16 @@
 #include <thread>
 #include <vector>
 
+// Before X11's headers, whose None macro its own names would meet.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <atk/atk.h>
-#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <sys/types.h>
+#include <wx/button.h>
+#include <wx/stattext.h>
 
 #include "programmer/device_image.h"
 #include "programmer/screen_programmer.h"

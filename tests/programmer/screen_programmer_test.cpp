@@ -60,14 +60,35 @@ std::vector<uint8_t> FifteenByteImage()
     return image;
 }
 
+// The tests' own displays have Xvfb's Present clock. Registered with
+// TAVLIN_TEST_FRAME_CLOCK=none, the tests' dialogs show their worker none,
+// as on a display where no frame clock answers.
+bool ScreenHasFrameClock()
+{
+    const char* clock = std::getenv("TAVLIN_TEST_FRAME_CLOCK");
+    return clock == nullptr || std::string(clock) != "none";
+}
+
+// A dialog whose worker finds a frame clock only where the test's screen is
+// to have one.
+class TestDialog : public ScreenProgrammerDialog {
+public:
+    TestDialog() : ScreenProgrammerDialog(nullptr) {}
+
+protected:
+    FrameClock* FrameClockForRun() override
+    {
+        return ScreenHasFrameClock() ? ScreenProgrammerDialog::FrameClockForRun() : nullptr;
+    }
+};
+
 // A dialog that reports one swap of its next run as held up: the swap is
 // drawn as usual, but the worker learns that it reached the screen that long
 // after its deadline, as when a stalled desktop holds up the X server. Every
 // other swap is reported on time, so how the run ends follows from the
 // hold-up alone, whatever the machine does meanwhile.
-class DialogWithAHeldUpSwap : public ScreenProgrammerDialog {
+class DialogWithAHeldUpSwap : public TestDialog {
 public:
-    DialogWithAHeldUpSwap() : ScreenProgrammerDialog(nullptr) {}
 
     // Before Start: the swap of the run, counted from 1, and its hold-up.
     void HoldUpSwap(int swap, std::chrono::microseconds holdUp)
@@ -88,7 +109,7 @@ public:
 protected:
     std::optional<Clock::time_point> ShowSwap(bool reset, const SwapTarget& target) override
     {
-        const std::optional<Clock::time_point> shown = ScreenProgrammerDialog::ShowSwap(reset, target);
+        const std::optional<Clock::time_point> shown = TestDialog::ShowSwap(reset, target);
         if (reset)
             return shown;
         ++(target.frame ? m_frameTimed : m_deadlineTimed);
@@ -107,14 +128,6 @@ private:
     std::atomic<int> m_frameTimed{0};
     std::atomic<int> m_deadlineTimed{0};
 };
-
-// The tests' own displays have Xvfb's Present clock, unless the test is
-// registered to run on one without (TAVLIN_TEST_FRAME_CLOCK=none).
-bool ScreenHasFrameClock()
-{
-    const char* clock = std::getenv("TAVLIN_TEST_FRAME_CLOCK");
-    return clock == nullptr || std::string(clock) != "none";
-}
 
 // Nominal length of a transmission, with room for a slow, loaded machine.
 milliseconds GenerousTimeFor(const std::vector<uint8_t>& image)
@@ -246,7 +259,7 @@ protected:
     // A dialog shown without a modal loop, so the test can drive it.
     std::unique_ptr<ScreenProgrammerDialog> OpenDialog(const std::vector<uint8_t>& image)
     {
-        return Opened(std::make_unique<ScreenProgrammerDialog>(nullptr), image);
+        return Opened<ScreenProgrammerDialog>(std::make_unique<TestDialog>(), image);
     }
 
     template <class Dialog>
@@ -591,6 +604,10 @@ TEST_F(ScreenProgrammerDialogTest, StopWhileSendingKeepsTheGaugeAndStartBeginsAf
     WaitFor([] { return false; }, milliseconds(300));
     EXPECT_EQ(dialog->GetGauge()->GetValue(), stoppedAt);
     EXPECT_EQ(StatusOf(*dialog), "Programming...Stopped");
+    // The time line no longer counts down: it tells the whole run's length
+    // again, 3 s of countdown, four bytes of 500 ms and 17 one bits of 50 ms
+    // more, 5.85 s.
+    EXPECT_EQ(dialog->GetTimeLine()->GetLabel(), "Takes about 6 s");
 
     Press(*dialog);
     EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Stop");

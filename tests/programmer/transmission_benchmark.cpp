@@ -11,6 +11,7 @@
 //   transmission_benchmark [--runs N] [--idle | --load]
 //                          [--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--wine-reference EXE]
 //                           [--check | --measure]]
+//   transmission_benchmark --scan-out [--runs N]
 //
 // Runs N pairs (10 unless told) on the machine as found, then N with every
 // core kept busy by spinning shell loops; --idle or --load runs only one of
@@ -40,6 +41,15 @@
 // in the same Wine prefix over the Windows editor's panel after each of its
 // runs, read by the same sensor; the Windows editor's p99 is printed against
 // it as well as against the Xlib reference.
+//
+// --scan-out runs N pairs (2 unless told) and prints what a user's screen
+// makes of them: the cells more than 10 ms off their nominal length, for
+// the reference (timed by deadlines, as the editor is where no frame clock
+// answers) as screens of 59.94, 60, 60.05, 75 and 144 Hz would show its
+// swaps (light_signal.h's scan-out model, a random frame phase each run),
+// and for the editor as it was sensed, timed by this display's own frames,
+// with the rate its clock measured. Run it on displays of each rate:
+//   tests/support/on_own_display.sh --fps 75 -- transmission_benchmark --scan-out
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -59,6 +69,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include <atk/atk.h>
+#include <gtk/gtk.h>
+#include <random>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/init.h>
@@ -677,6 +690,92 @@ int Measure(bool loaded, int pairs, WineEditor* wine, const std::string& wineRef
     return editor.wrong == 0 && windows.wrong == 0 ? 0 : 1;
 }
 
+// Cells more than 10 ms off their nominal length, and all cells, of runs.
+struct OffCells {
+    int off = 0, cells = 0;
+    void Add(const std::vector<SensedSwap>& swaps)
+    {
+        for (const SensedCell& cell : MeasureCells(swaps)) {
+            ++cells;
+            off += std::fabs(cell.ms - cell.nominalMs) > 10.0 ? 1 : 0;
+        }
+    }
+    std::string Text() const
+    {
+        if (cells == 0)
+            return "-";
+        char text[64];
+        std::snprintf(text, sizeof text, "%d of %d (%.1f %%)", off, cells, 100.0 * off / cells);
+        return text;
+    }
+};
+
+// What the dialog tells screen readers of the clock that timed its run.
+std::string FrameTimingOf(ScreenProgrammerDialog& dialog)
+{
+    auto* widget = static_cast<GtkWidget*>(dialog.GetPanel()->GetHandle());
+    AtkObject* accessible = widget ? gtk_widget_get_accessible(widget) : nullptr;
+    const char* description = accessible ? atk_object_get_description(accessible) : nullptr;
+    return description != nullptr && *description != '\0' ? description
+                                                           : "timed by deadlines (no frame clock)";
+}
+
+int ScanOutTable(int pairs)
+{
+    std::printf("Machine as found (%u cores), load average %s\n",
+                std::thread::hardware_concurrency(), LoadAverage().c_str());
+    const std::vector<uint8_t> image = FullSizeImage();
+    ScreenProgrammerDialog dialog(nullptr);
+    dialog.SetImage(image);
+    dialog.Move(0, 0);
+    std::vector<Run> editorRuns, referenceRuns;
+    for (int i = 0; i < pairs; ++i) {
+        ScreenArea area;
+        editorRuns.push_back(TransmitByEditor(dialog, area));
+        referenceRuns.push_back(TransmitByReference(area, image));
+        std::printf("  pair %d (load %s): editor %s, %s; reference %s, %s\n", i + 1,
+                    LoadAverage().c_str(), editorRuns.back().status.c_str(),
+                    Decoded(editorRuns.back(), image),
+                    referenceRuns.back().ok ? "on time" : "late", Decoded(referenceRuns.back(), image));
+    }
+    const std::string timing = FrameTimingOf(dialog);
+    std::printf("Editor: %s\n", timing.c_str());
+    // The editor's own rate, where its clock told one.
+    double editorHz = 0;
+    std::sscanf(timing.c_str(), "Timed by the screen's %lf Hz", &editorHz);
+
+    struct Screen {
+        const char* name;
+        double hz;
+        double skipped;
+    };
+    const Screen screens[] = {{"59.94 Hz", 59.94, 0},   {"60 Hz", 60, 0},   {"60.05 Hz", 60.05, 0},
+                              {"75 Hz", 75, 0},         {"144 Hz", 144, 0},
+                              {"59.94 Hz, 1 % of frames skipped", 59.94, 0.01}};
+    std::printf("Cells more than 10 ms off nominal, %d full-size runs each\n", pairs);
+    std::printf("  %-34s %-26s %s\n", "screen", "editor (its own frames)",
+                "reference (deadlines, scan-out model)");
+    std::mt19937 random(20270101);
+    for (const Screen& screen : screens) {
+        const double period = 1000.0 / screen.hz;
+        OffCells reference, editor;
+        for (const Run& run : referenceRuns) {
+            std::uniform_real_distribution<double> phase(0.0, period);
+            reference.Add(ScanOut(run.swaps, period, phase(random), screen.skipped, random));
+        }
+        const bool editorsScreen =
+            screen.skipped == 0 && editorHz > 0 && std::fabs(editorHz - screen.hz) < 0.03;
+        if (editorsScreen) {
+            for (const Run& run : editorRuns)
+                editor.Add(run.swaps);
+        }
+        std::printf("  %-34s %-26s %s\n", screen.name,
+                    editorsScreen ? editor.Text().c_str() : "(another display)",
+                    reference.Text().c_str());
+    }
+    return 0;
+}
+
 // The test of the Windows editor's transmission under Wine, or with judge
 // false its measurement, beside a reference run over the same screen area
 // and a run of the Linux editor.
@@ -775,8 +874,8 @@ private:
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bool idle = true, loaded = true, check = false, measure = false;
-    int runs = 10;
+    bool idle = true, loaded = true, check = false, measure = false, scanOut = false;
+    int runs = 0;
     std::string tavlinExe, windowTextsExe, wineReference;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--idle") == 0)
@@ -794,13 +893,18 @@ int main(int argc, char** argv)
             check = true;
         else if (std::strcmp(argv[i], "--measure") == 0)
             measure = true;
+        else if (std::strcmp(argv[i], "--scan-out") == 0)
+            scanOut = true;
         else {
             std::fprintf(stderr, "usage: transmission_benchmark [--runs N] [--idle | --load] "
                                  "[--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--wine-reference EXE] "
-                                 "[--check | --measure]]\n");
+                                 "[--check | --measure]]\n"
+                                 "       transmission_benchmark --scan-out [--runs N]\n");
             return 2;
         }
     }
+    if (runs == 0)
+        runs = scanOut ? 2 : 10;
     if ((check || measure || !wineReference.empty()) && tavlinExe.empty()) {
         std::fprintf(stderr, "--check, --measure and --wine-reference run the Windows editor: "
                              "they need --wine\n");
@@ -832,7 +936,9 @@ int main(int argc, char** argv)
                 result = 1;
             }
         }
-        if (result == 0 && (check || measure))
+        if (result == 0 && scanOut)
+            result = ScanOutTable(runs);
+        else if (result == 0 && (check || measure))
             result = CheckWineEditor(*wine, wineReference, check);
         else if (result == 0) {
             if (idle)

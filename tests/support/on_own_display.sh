@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on an X server of its own, a virtual screen, with the openbox
 # window manager on it as on a desktop, or with none.
-#   on_own_display.sh [--no-window-manager] [--screen WIDTHxHEIGHT]
-#                     [--fps N | --no-present] [--] command...
-# --fps gives the server's Present clock N frames a second (60 unless told);
-# --no-present leaves the Present extension out, so no frame clock answers.
+#   on_own_display.sh [--no-window-manager] [--screen WIDTHxHEIGHT] [--fps N]
+#                     [--] command...
+# --fps gives the server's Present clock N frames a second (60 unless told).
 # The command finds the server's process in TAVLIN_TEST_XSERVER_PID.
 set -euo pipefail
 
@@ -16,7 +15,6 @@ while [[ $# -gt 0 ]]; do
         --no-window-manager) window_manager=""; shift ;;
         --screen) screen=$2; shift 2 ;;
         --fps) present=(-fakescreenfps "$2"); shift 2 ;;
-        --no-present) present=(-extension Present); shift ;;
         --) shift; break ;;
         *) break ;;
     esac
