@@ -123,9 +123,10 @@ TEST(ScanOut, ShowsEachSwapAtTheFirstFrameNotSkippedAfterItWasDrawn)
                                             drawn[from].inverted != swap.inverted))
                 ++from;
             ASSERT_LT(from, drawn.size()) << skip << ": " << ms << " ms";
-            if (skip == 0.0)
+            if (skip == 0.0) {
                 EXPECT_LT(swap.when - drawn[from].when,
                           std::chrono::microseconds(static_cast<int>(period * 1000) + 1));
+            }
             ++from;
         }
         if (skip == 0.0) {
