@@ -31,6 +31,11 @@ public:
     // returns once the display server has drawn them.
     virtual void Paint(ScreenProgrammer& panel, bool inverted) = 0;
 
+    // Worker thread: gives the panel the phase that another way of painting
+    // (the frame clock's) has just put on the screen, so that the paint
+    // handler and Repaint draw it from now on.
+    virtual void TakePhase(ScreenProgrammer& panel, bool inverted) = 0;
+
     // GUI thread, once the toolkit has put a paint of the panel on the
     // screen: paints the phase the panel has now over it. A swap painted
     // by the worker while the toolkit was painting could otherwise be
@@ -48,6 +53,12 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         panel.SetPhase(inverted);
         Draw(inverted);
+    }
+
+    void TakePhase(ScreenProgrammer& panel, bool inverted) final
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        panel.SetPhase(inverted);
     }
 
     void Repaint(const ScreenProgrammer& panel) final

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <wx/dcclient.h>
 
+#include "programmer/panel_fill_windows.h"
 #include "programmer/screen_programmer.h"
 
 namespace {
@@ -12,13 +13,12 @@ namespace {
 // The panel's client area in pixels, which are wxWidgets' units on Windows.
 struct PanelArea {
     int width = 0, height = 0;
-    int divider = 0;  // half the gap between the halves
 };
 
 PanelArea AreaOf(const ScreenProgrammer& panel)
 {
     const wxSize size = panel.GetClientSize();
-    return {size.x, size.y, ScreenProgrammer::kHalfDivider};
+    return {size.x, size.y};
 }
 
 // Win32 lets any thread draw into any window through a device context of
@@ -44,17 +44,8 @@ private:
         if (dc == nullptr)
             return;
         const PanelArea area = m_area;
-        // The same halves the paint handler draws, a six-pixel divider
-        // between them left alone.
-        const int middle = area.width / 2;
-        const int divider = area.divider;
-        const auto dark = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        const auto light = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-        FillIfAny(dc, 0, middle - divider, area.height, inverted ? light : dark);
-        FillIfAny(dc, middle + divider, area.width, area.height, inverted ? dark : light);
-        // GDI batches a thread's drawing calls; the hold that follows is the
-        // data, so it may only begin once the window system has the colours.
-        GdiFlush();
+        // The insides of the halves the paint handler draws.
+        FillPanelHalves(dc, area.width, area.height, inverted);
         ReleaseDC(m_window, dc);
         // Under Wine, GdiFlush does nothing: the drawing stays in the
         // window's surface in this process until one of its threads looks
@@ -69,13 +60,6 @@ private:
             MSG message;
             PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
         }
-    }
-
-    static void FillIfAny(HDC dc, int left, int right, int bottom, HBRUSH brush)
-    {
-        const RECT rect{left, 0, right, bottom};
-        if (right > left && bottom > 0)
-            FillRect(dc, &rect, brush);
     }
 
     HWND m_window;

@@ -9,36 +9,10 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "programmer/panel_area_x11.h"
 #include "programmer/screen_programmer.h"
 
 namespace {
-
-// Where the panel lies in its top-level X window, in the display's pixels.
-struct PanelArea {
-    int x = 0, y = 0;
-    int width = 0, height = 0;
-    int divider = 0;  // half the gap between the halves
-};
-
-GdkWindow* TopLevelWindowOf(const ScreenProgrammer& panel)
-{
-    const wxWindow* top = wxGetTopLevelParent(const_cast<ScreenProgrammer*>(&panel));
-    if (top == nullptr || top->GetHandle() == nullptr)
-        return nullptr;
-    return gtk_widget_get_window(static_cast<GtkWidget*>(top->GetHandle()));
-}
-
-PanelArea AreaOf(const ScreenProgrammer& panel, GdkWindow* top)
-{
-    // GTK counts in its own units, which GDK_SCALE makes larger than pixels.
-    const int scale = gdk_window_get_scale_factor(top);
-    int topX = 0, topY = 0;
-    gdk_window_get_origin(top, &topX, &topY);
-    const wxPoint origin = panel.ClientToScreen(wxPoint(0, 0));
-    const wxSize size = panel.GetClientSize();
-    return {(origin.x - topX) * scale, (origin.y - topY) * scale, size.x * scale,
-            size.y * scale, ScreenProgrammer::kHalfDivider * scale};
-}
 
 class X11PanelPainter : public LockedPanelPainter {
 public:
@@ -69,27 +43,25 @@ private:
     void Draw(bool inverted) override
     {
         const PanelArea area = m_area;
-        // The same halves the paint handler draws, a six-pixel divider
-        // between them left alone.
-        const int middle = area.width / 2;
-        const int divider = area.divider;
+        // Inside the halves the paint handler draws: their outlines and the
+        // divider between them stay as it painted them.
         const int screen = DefaultScreen(m_display);
         const unsigned long dark = BlackPixel(m_display, screen);
         const unsigned long light = WhitePixel(m_display, screen);
         XSetForeground(m_display, m_gc, inverted ? light : dark);
-        FillIfAny(area.x, area.y, middle - divider, area.height);
+        FillIfAny(area, area.halves.left);
         XSetForeground(m_display, m_gc, inverted ? dark : light);
-        FillIfAny(area.x + middle + divider, area.y, area.width - middle - divider, area.height);
+        FillIfAny(area, area.halves.right);
         // The hold that follows is the data, so it may only begin once the X
         // server has drawn the colours, not while they wait in a buffer.
         XSync(m_display, False);
     }
 
-    void FillIfAny(int x, int y, int width, int height)
+    void FillIfAny(const PanelArea& area, const PanelRect& half)
     {
-        if (width > 0 && height > 0)
-            XFillRectangle(m_display, m_window, m_gc, x, y, static_cast<unsigned>(width),
-                           static_cast<unsigned>(height));
+        if (half.width > 0 && half.height > 0)
+            XFillRectangle(m_display, m_window, m_gc, area.x + half.x, area.y + half.y,
+                           static_cast<unsigned>(half.width), static_cast<unsigned>(half.height));
     }
 
     Display* m_display;

@@ -20,12 +20,11 @@ ScreenProgrammer::ScreenProgrammer(wxWindow* parent)
 void ScreenProgrammer::Draw(wxDC& dc)
 {
     const wxSize size = GetClientSize();
-    const int middle = size.x / 2;
     const bool inverted = m_inverted;
     dc.SetBrush(inverted ? m_lightBrush : m_darkBrush);
-    dc.DrawRectangle(0, 0, middle - kHalfDivider, size.y);
+    dc.DrawRectangle(0, 0, LeftHalfWidth(size.x), size.y);
     dc.SetBrush(inverted ? m_darkBrush : m_lightBrush);
-    dc.DrawRectangle(middle + kHalfDivider, 0, size.x - middle, size.y);
+    dc.DrawRectangle(RightHalfX(size.x), 0, RightHalfWidth(size.x), size.y);
 }
 
 void ScreenProgrammer::Toggle()

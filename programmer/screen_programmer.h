@@ -7,6 +7,8 @@
 #include <wx/brush.h>
 #include <wx/panel.h>
 
+#include "programmer/panel_halves.h"
+
 class wxDC;
 
 class ScreenProgrammer : public wxPanel {
@@ -16,10 +18,11 @@ public:
 
     // The two halves are this far apart from the middle, so the sensor's two
     // spots never see a mixed edge.
-    static constexpr int kHalfDivider = 3;
+    static constexpr int kHalfDivider = kPanelHalfDivider;
 
     // Paints the left half in the colour of the phase and the right half in
-    // the other, leaving a six-pixel divider between them unpainted.
+    // the other, leaving a six-pixel divider between them unpainted, and
+    // nothing past the panel's right edge.
     void Draw(wxDC& dc);
 
     // Phase changes put the new colours on the screen before they return.

@@ -10,8 +10,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "editor/control_description_platform.h"
 #include "window/window_fit.h"
+#include "programmer/frame_clock.h"
 #include "programmer/panel_painter.h"
+#include "programmer/screen_awake.h"
 #include "programmer/screen_programmer.h"
 #include "programmer/transmission_schedule.h"
 #include "programmer/transmission_time.h"
@@ -119,6 +122,8 @@ ScreenProgrammerDialog::~ScreenProgrammerDialog()
     if (m_thread) {
         // The worker wakes for this at once from any wait, and never waits
         // for this thread, which is busy here and draws no more swaps.
+        if (m_frameClock)
+            m_frameClock->Interrupt();
         m_thread->Delete();
     }
 }
@@ -139,6 +144,7 @@ void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
         // In its last cell the run goes on to "Done" within one hold.
         if (m_thread && !m_thread->Stop())
             return;
+        m_awake.reset();
         ShowRunning(false);
         ShowStatus("Programming...Stopped");
         ShowTotalTime();
@@ -151,13 +157,33 @@ void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
         m_painter->Follow(*m_panel);
     else
         m_painter = PanelPainter::For(*m_panel);
+    if (m_frameClock)
+        m_frameClock->Follow(*m_panel);
+    else
+        MakeFrameClock(true);
+    m_awake = std::make_unique<ScreenKeptAwake>();
     ShowRunStart();
     if (m_thread)
         m_thread->Start(m_image);
 }
 
+void ScreenProgrammerDialog::MakeFrameClock(bool forStart)
+{
+    // The worker reads the clock during a run: it is made before one
+    // begins, or not at all until the next Start.
+    if (m_frameClockAsked || !m_panel->IsShownOnScreen() || (!forStart && m_runShown))
+        return;
+    m_frameClockAsked = true;
+    m_frameClock = FrameClock::For(*m_panel);
+    ShowFrameTiming();
+}
+
 void ScreenProgrammerDialog::OnPanelPaint(wxPaintEvent& event)
 {
+    // The clock takes a few frames to measure: once the panel is on the
+    // screen, not when Start is pressed, whose countdown begins at once.
+    if (!m_frameClockAsked)
+        CallAfter([this] { MakeFrameClock(false); });
     // The toolkit puts its paint on the screen after the handlers return;
     // the phase is painted again after that.
     if (m_painter)
@@ -170,6 +196,8 @@ void ScreenProgrammerDialog::OnPanelSize(wxSizeEvent& event)
     // A hidden panel has no place on the screen; Start reads it anew.
     if (m_painter && m_panel->IsShownOnScreen())
         m_painter->Follow(*m_panel);
+    if (m_frameClock && m_panel->IsShownOnScreen())
+        m_frameClock->Follow(*m_panel);
     event.Skip();
 }
 
@@ -197,13 +225,43 @@ void ScreenProgrammerDialog::ShowRunning(bool running)
     m_startStop->SetLabel(running ? "Stop" : "Start");
 }
 
-std::optional<ScreenProgrammerDialog::Clock::time_point> ScreenProgrammerDialog::ShowSwap(
-    bool reset, Clock::time_point)
+FrameClock* ScreenProgrammerDialog::FrameClockForRun()
 {
+    return m_frameClock.get();
+}
+
+std::optional<ScreenProgrammerDialog::Clock::time_point> ScreenProgrammerDialog::ShowSwap(
+    bool reset, const SwapTarget& target)
+{
+    const bool inverted = !reset && !m_panel->IsInverted();
+    if (target.frame && m_frameClock) {
+        if (const std::optional<FrameClock::Frame> shown =
+                m_frameClock->PaintAt(*target.frame, inverted)) {
+            if (m_painter)
+                m_painter->TakePhase(*m_panel, inverted);
+            else
+                m_panel->SetPhase(inverted);
+            return shown->shown;
+        }
+        // A clock that stopped answering leaves the swap to the painter,
+        // shown now, which is far too late: the run ends as failed. A dialog
+        // that closes ends it at its next check.
+    }
     if (!m_painter)
         return m_thread->ShowSwapOnGuiThread(reset);
-    m_painter->Paint(*m_panel, !reset && !m_panel->IsInverted());
+    m_painter->Paint(*m_panel, inverted);
     return Clock::now();
+}
+
+void ScreenProgrammerDialog::ShowFrameTiming()
+{
+    // Told to screen readers as the panel's description. Not as a
+    // tooltip: one pops up over the panel, where the timer's sensor reads.
+    if (m_frameClock) {
+        const double periodMs =
+            std::chrono::duration<double, std::milli>(m_frameClock->Period()).count();
+        SetAccessibleDescription(m_panel, wxString::FromUTF8(DescribeFrameTiming(periodMs)));
+    }
 }
 
 void ScreenProgrammerDialog::ShowTotalTime()
@@ -257,6 +315,9 @@ void ScreenProgrammerDialog::PostForRun(uint64_t run, std::function<void()> upda
 void ScreenProgrammerDialog::PostStatus(uint64_t run, const std::string& text)
 {
     PostForRun(run, [this, text] {
+        // By the first cell the clock has measured the countdown's frames.
+        if (text == "Programming...")
+            ShowFrameTiming();
         ShowStatus(wxString::FromUTF8(text.c_str()));
         ShowTimeLeft();
     });
@@ -275,6 +336,9 @@ void ScreenProgrammerDialog::PostFinished(uint64_t run, int cellsBegun, bool don
 {
     PostForRun(run, [this, cellsBegun, done] {
         m_gauge->SetValue(cellsBegun);
+        m_awake.reset();
+        // Measured over the whole run by now.
+        ShowFrameTiming();
         ShowRunning(false);
         ShowStatus(done ? "Programming...Done" : "Programming...Failed");
         ShowTotalTime();

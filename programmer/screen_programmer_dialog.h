@@ -13,7 +13,9 @@
 
 #include "programmer/screen_programmer_thread.h"
 
+class FrameClock;
 class PanelPainter;
+class ScreenKeptAwake;
 class ScreenProgrammer;
 class TransmissionTime;
 class UrgentThread;
@@ -45,7 +47,8 @@ public:
 protected:
     // Worker thread. Overridable so that a test can report a swap held up,
     // as a stalled desktop holds it up.
-    std::optional<Clock::time_point> ShowSwap(bool reset, Clock::time_point deadline) override;
+    std::optional<Clock::time_point> ShowSwap(bool reset, const SwapTarget& target) override;
+    FrameClock* FrameClockForRun() override;
 
     wxBoxSizer* m_topSizer = nullptr;
     wxStaticText* m_status = nullptr;
@@ -59,6 +62,8 @@ protected:
     // Made on the first Start, once the panel is on the screen; the worker
     // uses it only during runs, which begin after it exists.
     std::unique_ptr<PanelPainter> m_painter;
+    // The screen's frame clock, made with the painter where one answers.
+    std::unique_ptr<FrameClock> m_frameClock;
 
 private:
     // The worker's updates, queued by it and applied here on the GUI thread.
@@ -87,6 +92,12 @@ private:
     // itself, and every expose, so it is as urgent as the worker for as long
     // as the dialog is open.
     std::unique_ptr<UrgentThread> m_urgentDrawing;
+
+    // The screen stays awake from Start to the end of the run.
+    std::unique_ptr<ScreenKeptAwake> m_awake;
+    bool m_frameClockAsked = false;
+    void MakeFrameClock(bool forStart);
+    void ShowFrameTiming();
 
     std::unique_ptr<TransmissionTime> m_time;
     Clock::time_point m_runShownAt;

@@ -2,7 +2,10 @@
 // its deadline, with each swap on the screen before its hold begins.
 #include "programmer/screen_programmer_thread.h"
 
+#include <algorithm>
 #include <string>
+
+#include "programmer/frame_clock.h"
 
 #include "programmer/deadline_wait.h"
 #include "programmer/transmission_schedule.h"
@@ -13,6 +16,11 @@ namespace {
 // The gauge follows the cells at most this often: a few times a second is
 // all an eye can follow, and each change costs the GUI thread a redraw.
 constexpr auto kProgressPeriod = std::chrono::milliseconds(250);
+
+// A frame-timed swap is handed to the frame clock at least this long before
+// its frame begins, so that a worker woken a little late still queues it in
+// time.
+constexpr auto kSwapQueuedAhead = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -82,7 +90,7 @@ wxThread::ExitCode ScreenProgrammerThread::Entry()
         // A run that ends early may leave the panel inverted; the next Start
         // must begin from the idle phase, and a failed run shows it idle
         // by the time it reports the failure.
-        if (!m_display.ShowSwap(true, Clock::now()))
+        if (!m_display.ShowSwap(true, {Clock::now(), std::nullopt}))
             return 0;
         Finish(run, outcome);
     }
@@ -122,39 +130,105 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
     }
 
     const std::vector<TransmissionCell> cells = ScheduleCells(image);
+    // The first cells begin with the first frame after the countdown; where
+    // no frame clock answers, at the countdown's end.
+    FrameClock* clock = m_display.FrameClockForRun();
+    const std::optional<FrameClock::Frame> first = clock ? clock->NextFrame() : std::nullopt;
+    if (first)
+        return TransmitInFrames(run, cells, *clock, *first);
+    return TransmitAtDeadlines(run, cells, deadline);
+}
+
+ScreenProgrammerThread::Outcome ScreenProgrammerThread::TransmitAtDeadlines(
+    uint64_t run, const std::vector<TransmissionCell>& cells, Clock::time_point deadline)
+{
     bool inverted = false;
     for (std::size_t cell = 0; cell < cells.size(); ++cell) {
         if (cells[cell].inverted != inverted) {
             inverted = cells[cell].inverted;
-            const Outcome swapped = ShowCellSwap(deadline);
+            const Outcome swapped = ShowCellSwap({deadline, std::nullopt});
             if (swapped != Outcome::Completed)
                 return swapped;
         }
-        if (cell == 0)
-            m_display.PostStatus(run, "Programming...");
-        // Before the gauge fills: a Stop pressed on seeing it full must find
-        // the last cell begun.
-        const bool last = cell + 1 == cells.size();
-        if (last)
-            BeginLastCell(run);
-        ShowProgress(run, static_cast<int>(cell + 1), last);
+        BeginCell(run, cell, cells.size());
         deadline += std::chrono::milliseconds(cells[cell].holdMs);
         if (!WaitUntil(deadline, run))
             return Outcome::Interrupted;
     }
     // The last cell ends with the swap back to idle.
-    return inverted ? ShowCellSwap(deadline) : Outcome::Completed;
+    return inverted ? ShowCellSwap({deadline, std::nullopt}) : Outcome::Completed;
 }
 
-ScreenProgrammerThread::Outcome ScreenProgrammerThread::ShowCellSwap(Clock::time_point deadline)
+ScreenProgrammerThread::Outcome ScreenProgrammerThread::TransmitInFrames(
+    uint64_t run, const std::vector<TransmissionCell>& cells, FrameClock& clock,
+    FrameClock::Frame first)
 {
-    const std::optional<Clock::time_point> shown = m_display.ShowSwap(false, deadline);
+    // Measured since the clock was made, the countdown's three seconds at
+    // least, which leaves the rate no error that counts.
+    const Clock::duration period = clock.Period();
+    const uint32_t shortCell =
+        ShortCellFrames(std::chrono::duration<double, std::milli>(period).count());
+    // When a frame begins, told from the latest frame whose beginning is
+    // known: the first, then each swap shown on time.
+    FrameClock::Frame known = first;
+    const auto begins = [&](uint64_t frame) {
+        return known.shown + period * static_cast<Clock::rep>(frame - known.number);
+    };
+    // The worker wakes a little before a swap's frame and hands it to the
+    // clock, which puts it on the screen in that frame; what it may do late
+    // is only to queue it.
+    const Clock::duration wakeEarly = std::max<Clock::duration>(2 * period, kSwapQueuedAhead);
+
+    uint64_t frame = first.number;
+    bool inverted = false;
+    const auto swapAt = [&](uint64_t at) {
+        const Clock::time_point due = begins(at);
+        if (!WaitUntil(due - wakeEarly, run))
+            return Outcome::Interrupted;
+        const Outcome swapped = ShowCellSwap({due, at});
+        if (swapped == Outcome::Completed)
+            known = {at, m_lastSwapShownAtFrame};
+        return swapped;
+    };
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        if (cells[cell].inverted != inverted) {
+            inverted = cells[cell].inverted;
+            const Outcome swapped = swapAt(frame);
+            if (swapped != Outcome::Completed)
+                return swapped;
+        }
+        BeginCell(run, cell, cells.size());
+        frame += CellFrames(cells[cell], shortCell);
+    }
+    if (inverted)
+        return swapAt(frame);
+    return WaitUntil(begins(frame), run) ? Outcome::Completed : Outcome::Interrupted;
+}
+
+void ScreenProgrammerThread::BeginCell(uint64_t run, std::size_t cell, std::size_t cells)
+{
+    if (cell == 0)
+        m_display.PostStatus(run, "Programming...");
+    // Before the gauge fills: a Stop pressed on seeing it full must find
+    // the last cell begun.
+    const bool last = cell + 1 == cells;
+    if (last)
+        BeginLastCell(run);
+    ShowProgress(run, static_cast<int>(cell + 1), last);
+}
+
+ScreenProgrammerThread::Outcome ScreenProgrammerThread::ShowCellSwap(
+    const TransmissionDisplay::SwapTarget& target)
+{
+    const std::optional<Clock::time_point> shown = m_display.ShowSwap(false, target);
     if (!shown)
         return Outcome::Interrupted;
-    // The swap reached the screen somewhere between its deadline and the
-    // moment the X server confirmed it; only a confirmation within the limit
-    // keeps both ends of every cell close enough for the timer.
-    if (*shown - deadline > std::chrono::milliseconds(kLateSwapLimitMs))
+    m_lastSwapShownAtFrame = *shown;
+    // Where the frame clock tells when the swap was shown, that is judged;
+    // elsewhere the swap reached the screen somewhere between its deadline
+    // and the moment the X server confirmed it. Only a swap within the
+    // limit keeps both ends of every cell close enough for the timer.
+    if (*shown - target.deadline > std::chrono::milliseconds(kLateSwapLimitMs))
         return Outcome::Late;
     return Outcome::Completed;
 }

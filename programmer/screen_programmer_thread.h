@@ -14,6 +14,9 @@
 
 #include <wx/thread.h>
 
+#include "programmer/frame_clock.h"
+#include "programmer/transmission_schedule.h"
+
 // What the worker reports to: the transmission panel and the texts around it.
 // The worker calls every member on its own thread and never waits for the GUI
 // thread except through ShowSwap. Each Post member only queues its update for
@@ -31,12 +34,23 @@ public:
     // failed otherwise, with the cells it had begun. Not posted for a run
     // that was stopped or restarted.
     virtual void PostFinished(uint64_t run, int cellsBegun, bool done) = 0;
+    // When a swap is due: at a deadline, and on a run timed by the screen's
+    // frames, in a frame of its clock, which begins at the deadline.
+    struct SwapTarget {
+        Clock::time_point deadline;
+        std::optional<uint64_t> frame;
+    };
+    // Worker thread: the screen's frame clock for the run about to begin, or
+    // nothing where none answers; it lives as long as the display.
+    virtual FrameClock* FrameClockForRun() = 0;
     // Worker thread: puts a swap on the screen (back to the idle phase, or to
-    // the other one) and returns when the display server had it, or nothing
-    // when the display is closing. The deadline is when it was due. It may
-    // paint on a display connection of its own, on the worker thread, or hand
-    // the swap to the GUI thread with ScreenProgrammerThread::ShowSwapOnGuiThread.
-    virtual std::optional<Clock::time_point> ShowSwap(bool reset, Clock::time_point deadline) = 0;
+    // the other one) and returns when it was shown (in its target frame or
+    // later, on a frame-timed run) or when the display server had it, or
+    // nothing when the display is closing. It may paint through the frame
+    // clock or on a display connection of its own, on the worker thread, or
+    // hand the swap to the GUI thread with
+    // ScreenProgrammerThread::ShowSwapOnGuiThread.
+    virtual std::optional<Clock::time_point> ShowSwap(bool reset, const SwapTarget& target) = 0;
     // Worker thread, from ShowSwapOnGuiThread: queues the swap numbered `swap`
     // for the GUI thread, which draws it and then tells the worker's
     // SwapShown, on the GUI thread.
@@ -82,7 +96,12 @@ private:
 
     bool WaitForStart(uint64_t& run, std::vector<uint8_t>& image);
     Outcome Transmit(uint64_t run, const std::vector<uint8_t>& image);
-    Outcome ShowCellSwap(Clock::time_point deadline);
+    Outcome TransmitAtDeadlines(uint64_t run, const std::vector<TransmissionCell>& cells,
+                                Clock::time_point deadline);
+    Outcome TransmitInFrames(uint64_t run, const std::vector<TransmissionCell>& cells,
+                             FrameClock& clock, FrameClock::Frame first);
+    void BeginCell(uint64_t run, std::size_t cell, std::size_t cells);
+    Outcome ShowCellSwap(const TransmissionDisplay::SwapTarget& target);
     void BeginLastCell(uint64_t run);
     void ShowProgress(uint64_t run, int cellsBegun, bool last);
     bool WaitUntil(Clock::time_point deadline, uint64_t run);
@@ -92,6 +111,8 @@ private:
     // when the gauge was last told.
     int m_cellsBegun = 0;
     Clock::time_point m_progressShownAt;
+    // When the latest swap was shown.
+    Clock::time_point m_lastSwapShownAtFrame;
     TransmissionDisplay& m_display;
 
     // Guards what follows and wakes the worker for a Start, a Stop, a drawn

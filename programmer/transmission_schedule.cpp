@@ -2,6 +2,8 @@
 // reads.
 #include "programmer/transmission_schedule.h"
 
+#include <cmath>
+
 namespace {
 
 void AppendByte(uint8_t byte, std::vector<TransmissionCell>& cells)
@@ -37,4 +39,14 @@ uint64_t TransmissionLengthMs(const std::vector<uint8_t>& image)
     for (const TransmissionCell& cell : ScheduleCells(image))
         total += cell.holdMs;
     return total;
+}
+
+uint32_t ShortCellFrames(double framePeriodMs)
+{
+    if (!(framePeriodMs > 0.0))
+        return 1;
+    // A half within measuring noise of the rate (a 50 Hz screen measured at
+    // 49.99 Hz) still rounds up.
+    const double frames = std::floor(kZeroBitMs / framePeriodMs + 0.5 + 1e-3);
+    return frames < 1.0 ? 1 : static_cast<uint32_t>(frames);
 }

@@ -26,6 +26,14 @@ constexpr uint32_t kZeroBitMs = 50;
 // could turn a bit at the timer, so the run ends as failed.
 constexpr uint32_t kLateSwapLimitMs = 8;
 
+// Where the screen has a frame clock, every cell lasts whole frames: a
+// short cell (gap, start, 0 bit) the whole number of frames nearest
+// kZeroBitMs, a half rounded up (3 at 50 and 60 Hz, 4 at 75 Hz, 7 at
+// 144 Hz), and a 1 bit exactly twice as many, so that the ratio of 1 to 2
+// the timer reads is exact at every refresh rate. The countdown stays in
+// milliseconds.
+uint32_t ShortCellFrames(double framePeriodMs);
+
 // One cell: the panel shows this phase (false = idle) from the start of the
 // cell for holdMs. A cell of another phase than the one before it begins with
 // a colour swap; after the last cell the panel goes back to idle.
@@ -33,6 +41,13 @@ struct TransmissionCell {
     bool inverted;
     uint32_t holdMs;
 };
+
+// The frames a cell lasts, on a screen whose short cells last
+// `shortCellFrames` frames.
+inline uint32_t CellFrames(const TransmissionCell& cell, uint32_t shortCellFrames)
+{
+    return cell.holdMs == kOneBitMs ? 2 * shortCellFrames : shortCellFrames;
+}
 
 // The cells of the whole image, in image order, ten per byte.
 std::vector<TransmissionCell> ScheduleCells(const std::vector<uint8_t>& image);

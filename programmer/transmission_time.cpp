@@ -2,6 +2,8 @@
 #include "programmer/transmission_time.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "programmer/transmission_schedule.h"
 
@@ -51,4 +53,15 @@ std::string DescribeTotalTime(uint64_t ms)
 std::string DescribeTimeLeft(uint64_t ms)
 {
     return "About " + DescribeSeconds(ms) + " left";
+}
+
+std::string DescribeFrameTiming(double framePeriodMs)
+{
+    const double hertz = 1000.0 / framePeriodMs;
+    char rate[32];
+    if (std::fabs(hertz - std::round(hertz)) < 0.0005 * hertz)
+        std::snprintf(rate, sizeof rate, "%.0f", std::round(hertz));
+    else
+        std::snprintf(rate, sizeof rate, "%.2f", hertz);
+    return std::string("Timed by the screen's ") + rate + " Hz frames";
 }

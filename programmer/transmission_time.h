@@ -32,3 +32,7 @@ std::string DescribeSeconds(uint64_t ms);
 std::string DescribeTotalTime(uint64_t ms);
 // "About 1 min 2 s left".
 std::string DescribeTimeLeft(uint64_t ms);
+
+// "Timed by the screen's 60 Hz frames": the rate in whole hertz where it is
+// within 0.05 % of one, else with two decimals ("59.94 Hz", 0.1 % off 60).
+std::string DescribeFrameTiming(double framePeriodMs);

@@ -4,7 +4,10 @@
 set -euo pipefail
 
 # libgtk-3-dev: the editor names its controls for screen readers through GTK.
-packages=(cmake make clang libclang-rt-14-dev libwxgtk3.2-dev libgtk-3-dev pkg-config)
+# libxcb-present-dev: the transmission is timed by the screen's frames;
+# libxss-dev: the screensaver stays off while it runs.
+packages=(cmake make clang libclang-rt-14-dev libwxgtk3.2-dev libgtk-3-dev pkg-config
+    libxcb-present-dev libxss-dev)
 if [[ "${1:-}" == "test" ]]; then
     packages+=(libgtest-dev libx11-dev xvfb xauth
         # The GUI tests' window manager, and xprop to see that it runs.

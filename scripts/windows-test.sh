@@ -43,7 +43,8 @@ step "the installed editor under Wine" tests/support/on_own_display.sh --screen 
     tests/windows/installed_editor_test.sh "$(ls "$build"/tavlin-*-windows-x64-setup.exe)" \
     "$build/tests/windows/window_texts.exe" "$linux/app/tavlin" "$PWD/tests/file/fixtures" \
     "$build/wine-prefix-installed"
-# A test: the run ends "Programming...Done" and the screen decodes exactly.
+# A test: the run ends "Programming...Done" and the screen decodes exactly;
+# its figures are printed beside the Win32 reference's, run in the same Wine.
 # The Wine prefix's server writes the registry every 30 s and holds up every
 # Wine program while it does, so Start is pressed once it has (see
 # tests/programmer/wine_editor.h).
@@ -51,7 +52,8 @@ step "a full transmission from the Wine window, beside a reference" \
     env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 timeout 900 \
     tests/support/on_own_display.sh --screen 1280x1024 -- \
     "$linux/tests/programmer/transmission_benchmark" --wine "$build/app/tavlin.exe" \
-    "$build/tests/windows/window_texts.exe" --check
+    "$build/tests/windows/window_texts.exe" \
+    --wine-reference "$build/tests/programmer/reference_transmitter.exe" --check
 
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "FAILED under Wine: ${failed[*]}"

@@ -73,6 +73,32 @@ TEST(DeadlineWait, NeverReturnsBeforeTheDeadlineWhenWokenForNothing)
     }
 }
 
+TEST(DeadlineWait, EndsAtItsDeadlineWithNobodyToWakeIt)
+{
+    // Nothing notifies the condition: the wait's own timer has to end it.
+    // Given far longer than any timer takes, so that only a wait that is
+    // never woken fails; the waiter is then let go for the test to end.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
+    std::atomic<bool> reached{false};
+    std::thread waiter([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(30);
+        reached = WaitForDeadline(wake, lock, deadline, [&] { return released; });
+    });
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
+    while (!reached && Clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(reached) << "a 30 ms wait was still waiting after 10 s";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        wake.notify_all();
+    }
+    waiter.join();
+}
+
 TEST(DeadlineWait, StopsBeforeTheDeadlineWhenToldTo)
 {
     std::mutex mutex;

@@ -2,6 +2,7 @@
 #include "tests/programmer/light_signal.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -85,4 +86,33 @@ std::vector<SensedSwap> IdealSwaps(const std::vector<TransmissionCell>& cells, d
     if (inverted)
         swaps.push_back({when, false, when});
     return swaps;
+}
+
+std::vector<SensedSwap> ScanOut(const std::vector<SensedSwap>& swaps, double periodMs,
+                                double phaseMs, double skipProbability, std::mt19937& random)
+{
+    using std::chrono::steady_clock;
+    std::bernoulli_distribution skipped(skipProbability);
+    const auto at = [](double ms) {
+        return steady_clock::time_point(std::chrono::duration_cast<steady_clock::duration>(
+            std::chrono::duration<double, std::milli>(ms)));
+    };
+    std::vector<SensedSwap> shown;
+    double latestFrame = -1e300;
+    for (const SensedSwap& swap : swaps) {
+        const double drawn = Milliseconds(swap.when - steady_clock::time_point());
+        double frame = phaseMs + std::ceil((drawn - phaseMs) / periodMs) * periodMs;
+        frame = std::max(frame, latestFrame);
+        while (skipped(random))
+            frame += periodMs;
+        latestFrame = frame;
+        // Two swaps in one frame: the screen shows only the second, which
+        // puts the phase back; the sensor sees neither.
+        if (!shown.empty() && Milliseconds(at(frame) - shown.back().when) <= 0.0) {
+            shown.pop_back();
+            continue;
+        }
+        shown.push_back({at(frame), swap.inverted, at(frame)});
+    }
+    return shown;
 }

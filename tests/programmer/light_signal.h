@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "programmer/transmission_schedule.h"
@@ -45,3 +46,12 @@ std::vector<SensedCell> MeasureCells(const std::vector<SensedSwap>& swaps);
 // by the factor; the countdown and first gap end at the zero time point.
 std::vector<SensedSwap> IdealSwaps(const std::vector<TransmissionCell>& cells,
                                    double stretch = 1.0);
+
+// What a real screen would show of these swaps: a screen shows a new picture
+// only when it scans out a frame, at phaseMs + k * periodMs from the zero
+// time point, so each swap appears at the first such moment at or after it
+// was drawn; a frame the compositor skips (each with the probability given,
+// drawn from the generator) shows nothing new, and its swaps wait for the
+// next. A swap drawn after a later one would appear never comes first.
+std::vector<SensedSwap> ScanOut(const std::vector<SensedSwap>& swaps, double periodMs,
+                                double phaseMs, double skipProbability, std::mt19937& random);

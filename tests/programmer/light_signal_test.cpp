@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -95,6 +97,46 @@ TEST(LightSignal, MeasuresEveryCellAgainstItsNominalLength)
     EXPECT_DOUBLE_EQ(cells[1].uncertaintyMs, 1.0);
     EXPECT_DOUBLE_EQ(cells[2].uncertaintyMs, 1.0);
     EXPECT_DOUBLE_EQ(cells[3].uncertaintyMs, 0.0);
+}
+
+// The scan-out model moves every swap to the first frame at or after it was
+// drawn: on a 75 Hz screen 50 ms cells become 40 or 53 ms, 100 ms cells 93 or
+// 107 ms; skipped frames push swaps on by whole frames, never earlier.
+TEST(ScanOut, ShowsEachSwapAtTheFirstFrameNotSkippedAfterItWasDrawn)
+{
+    const std::vector<SensedSwap> drawn = SwapsOf(kImage);
+    const double period = 1000.0 / 75.0;
+    const double phase = 5.0;
+    for (double skip : {0.0, 0.3}) {
+        std::mt19937 random(3);
+        const std::vector<SensedSwap> shown = ScanOut(drawn, period, phase, skip, random);
+        ASSERT_FALSE(shown.empty()) << skip;
+        std::size_t from = 0;
+        for (const SensedSwap& swap : shown) {
+            const double ms = std::chrono::duration<double, std::milli>(
+                                  swap.when - std::chrono::steady_clock::time_point())
+                                  .count();
+            const double frames = (ms - phase) / period;
+            EXPECT_NEAR(frames, std::round(frames), 1e-6) << skip << ": " << ms << " ms";
+            // Each shown swap is one that was drawn, at or before it.
+            while (from < drawn.size() && (drawn[from].when > swap.when ||
+                                            drawn[from].inverted != swap.inverted))
+                ++from;
+            ASSERT_LT(from, drawn.size()) << skip << ": " << ms << " ms";
+            if (skip == 0.0) {
+                EXPECT_LT(swap.when - drawn[from].when,
+                          std::chrono::microseconds(static_cast<int>(period * 1000) + 1));
+            }
+            ++from;
+        }
+        if (skip == 0.0) {
+            ASSERT_EQ(shown.size(), drawn.size());
+            for (const SensedCell& cell : MeasureCells(shown)) {
+                const double expected = cell.nominalMs == kOneBitMs ? 100.0 : 50.0;
+                EXPECT_LT(std::fabs(cell.ms - expected), period) << cell.ms;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "tests/programmer/light_sensor.h"
 #include "tests/programmer/observed_run.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/screen_grab.h"
 
 namespace {
 
@@ -58,41 +60,73 @@ std::vector<uint8_t> FifteenByteImage()
     return image;
 }
 
+// The tests' own displays have Xvfb's Present clock. Registered with
+// TAVLIN_TEST_FRAME_CLOCK=none, the tests' dialogs show their worker none,
+// as on a display where no frame clock answers.
+bool ScreenHasFrameClock()
+{
+    const char* clock = std::getenv("TAVLIN_TEST_FRAME_CLOCK");
+    return clock == nullptr || std::string(clock) != "none";
+}
+
+// A dialog whose worker finds a frame clock only where the test's screen is
+// to have one.
+class TestDialog : public ScreenProgrammerDialog {
+public:
+    TestDialog() : ScreenProgrammerDialog(nullptr) {}
+
+protected:
+    FrameClock* FrameClockForRun() override
+    {
+        return ScreenHasFrameClock() ? ScreenProgrammerDialog::FrameClockForRun() : nullptr;
+    }
+};
+
 // A dialog that reports one swap of its next run as held up: the swap is
 // drawn as usual, but the worker learns that it reached the screen that long
 // after its deadline, as when a stalled desktop holds up the X server. Every
 // other swap is reported on time, so how the run ends follows from the
 // hold-up alone, whatever the machine does meanwhile.
-class DialogWithAHeldUpSwap : public ScreenProgrammerDialog {
+class DialogWithAHeldUpSwap : public TestDialog {
 public:
-    DialogWithAHeldUpSwap() : ScreenProgrammerDialog(nullptr) {}
 
     // Before Start: the swap of the run, counted from 1, and its hold-up.
-    void HoldUpSwap(int swap, milliseconds holdUp)
+    void HoldUpSwap(int swap, std::chrono::microseconds holdUp)
     {
         m_swaps = 0;
+        m_frameTimed = 0;
+        m_deadlineTimed = 0;
         m_heldSwap = swap;
-        m_holdUpMs = static_cast<int>(holdUp.count());
+        m_holdUpUs = static_cast<int>(holdUp.count());
         m_heldUp = false;
     }
     bool HeldUp() const { return m_heldUp; }
+    // How many of the run's cell swaps were due in a frame of the screen's
+    // clock, and how many only at a deadline.
+    int FrameTimedSwaps() const { return m_frameTimed; }
+    int DeadlineTimedSwaps() const { return m_deadlineTimed; }
 
 protected:
-    std::optional<Clock::time_point> ShowSwap(bool reset, Clock::time_point deadline) override
+    std::optional<Clock::time_point> ShowSwap(bool reset, const SwapTarget& target) override
     {
-        const std::optional<Clock::time_point> shown = ScreenProgrammerDialog::ShowSwap(reset, deadline);
+        const std::optional<Clock::time_point> shown = TestDialog::ShowSwap(reset, target);
+        if (reset)
+            return shown;
+        ++(target.frame ? m_frameTimed : m_deadlineTimed);
         if (!shown || ++m_swaps != m_heldSwap)
-            return shown ? std::optional(deadline) : shown;
+            return shown ? std::optional(target.deadline) : shown;
         m_heldUp = true;
-        return deadline + milliseconds(m_holdUpMs.load());
+        return target.deadline + std::chrono::microseconds(m_holdUpUs.load());
     }
 
 private:
     // Set by the test thread, read by the worker.
     std::atomic<int> m_swaps{0};
     std::atomic<int> m_heldSwap{0};
-    std::atomic<int> m_holdUpMs{0};
+    std::atomic<int> m_holdUpUs{0};
     std::atomic<bool> m_heldUp{false};
+    std::atomic<int> m_frameTimed{0};
+    std::atomic<int> m_deadlineTimed{0};
 };
 
 // Nominal length of a transmission, with room for a slow, loaded machine.
@@ -170,8 +204,8 @@ TEST_F(ScreenProgrammerPanelTest, DrawsTwoHalvesWithAnUnpaintedDividerInEitherPh
             panel->Toggle();
         const std::vector<wxColour> row = DrawnRow(*panel);
         ASSERT_EQ(row.size(), 300u);
-        // Columns 0 and 146 carry the rectangle's outline, 153 the other's;
-        // the right rectangle runs past the edge, so 299 is its inside.
+        // Columns 0 and 146 carry the rectangle's outline, 153 and 299 the
+        // other's: the right rectangle ends at the panel's edge.
         for (std::size_t x = 0; x <= 146; ++x)
             EXPECT_NE(row[x], unpainted) << "inverted " << c.inverted << ", column " << x;
         for (std::size_t x = 1; x <= 145; ++x)
@@ -179,8 +213,11 @@ TEST_F(ScreenProgrammerPanelTest, DrawsTwoHalvesWithAnUnpaintedDividerInEitherPh
         for (std::size_t x = 147; x <= 152; ++x)
             EXPECT_EQ(row[x], unpainted) << "inverted " << c.inverted << ", column " << x;
         EXPECT_NE(row[153], unpainted) << "inverted " << c.inverted;
-        for (std::size_t x = 154; x < 300; ++x)
+        for (std::size_t x = 154; x <= 298; ++x)
             EXPECT_EQ(row[x], c.right) << "inverted " << c.inverted << ", column " << x;
+        // The outlines are the default pen's, black.
+        for (std::size_t x : {0u, 146u, 153u, 299u})
+            EXPECT_EQ(row[x], black) << "inverted " << c.inverted << ", column " << x;
     }
 }
 
@@ -222,7 +259,7 @@ protected:
     // A dialog shown without a modal loop, so the test can drive it.
     std::unique_ptr<ScreenProgrammerDialog> OpenDialog(const std::vector<uint8_t>& image)
     {
-        return Opened(std::make_unique<ScreenProgrammerDialog>(nullptr), image);
+        return Opened<ScreenProgrammerDialog>(std::make_unique<TestDialog>(), image);
     }
 
     template <class Dialog>
@@ -302,6 +339,50 @@ TEST_F(ScreenProgrammerDialogTest, SendsTheWholeImageOnTimeThroughTheScreen)
     EXPECT_NEAR(firstToLast, static_cast<double>(holdsAfterFirstGap), 20.0);
 }
 
+// The worker's swaps change the colours inside the two halves and nothing
+// else: the outlines the paint handler draws stay black, the divider keeps
+// the dialog's background, and nothing is drawn past the panel's edge.
+TEST_F(ScreenProgrammerDialogTest, SwapsLeaveTheOutlinesAndTheDividerAsPainted)
+{
+    auto dialog = OpenDialog({0x57});
+    ScreenProgrammer& panel = *dialog->GetPanel();
+    const wxImage idle = GrabFromScreen(&panel);
+    ASSERT_TRUE(idle.IsOk());
+    Press(*dialog);
+    // The start cell, the first inverted one, lasts 50 ms.
+    ASSERT_TRUE(WaitFor([&] { return ReadPhaseFromScreen(panel) == true; },
+                        GenerousTimeFor({0x57})));
+    const wxImage inverted = GrabFromScreen(&panel);
+    ASSERT_TRUE(inverted.IsOk());
+    ASSERT_EQ(ReadPhaseFromScreen(panel), std::optional<bool>(true)) << "the grab took too long";
+    ASSERT_EQ(idle.GetSize(), inverted.GetSize());
+
+    const int width = idle.GetWidth();
+    const int y = idle.GetHeight() / 2;
+    const int middle = width / 2;
+    const auto at = [y](const wxImage& image, int x) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    const wxColour black(0, 0, 0), white(255, 255, 255);
+    // Outlines: both edges of each half.
+    for (int x : {0, middle - 4, middle + 3, width - 1}) {
+        EXPECT_EQ(at(idle, x), black) << "idle, column " << x;
+        EXPECT_EQ(at(inverted, x), black) << "inverted, column " << x;
+    }
+    // The divider, as the toolkit painted the background.
+    for (int x = middle - 3; x < middle + 3; ++x)
+        EXPECT_EQ(at(inverted, x), at(idle, x)) << "column " << x;
+    // Inside, the colours swapped.
+    for (int x : {1, middle - 5}) {
+        EXPECT_EQ(at(idle, x), black) << "idle, column " << x;
+        EXPECT_EQ(at(inverted, x), white) << "inverted, column " << x;
+    }
+    for (int x : {middle + 4, width - 2}) {
+        EXPECT_EQ(at(idle, x), white) << "idle, column " << x;
+        EXPECT_EQ(at(inverted, x), black) << "inverted, column " << x;
+    }
+}
+
 // Whether a late swap ends the run, proved without the machine's own
 // timing: one swap of a one-byte image is reported held up. The timer reads
 // a cell of 75 ms or more as a 1, and a screen refresh may add 16.7 ms, so
@@ -313,21 +394,27 @@ TEST_F(ScreenProgrammerDialogTest, HeldUpSwapsEndTheRunDoneOrFailedByHowLate)
     struct Case {
         const char* what;
         int swap;
-        int holdUpMs;
+        int holdUpUs;
         bool done;
     };
+    // A frame of Xvfb's 60 Hz clock lasts 16,666 us: a swap shown one frame
+    // after the frame it was due in.
+    constexpr int kOneFrameLateUs = 16'666;
     const Case cases[] = {
         {"a swap in the middle on time", 5, 0, true},
-        {"a swap in the middle 4 ms late", 5, 4, true},
-        {"a swap in the middle 12 ms late", 5, 12, false},
-        {"a swap in the middle 30 ms late", 5, 30, false},
-        {"the last swap, back to idle, 4 ms late", 10, 4, true},
-        {"the last swap, back to idle, 12 ms late", 10, 12, false},
+        {"a swap in the middle 4 ms late", 5, 4'000, true},
+        {"a swap in the middle 12 ms late", 5, 12'000, false},
+        {"a swap in the middle 30 ms late", 5, 30'000, false},
+        {"the last swap, back to idle, 4 ms late", 10, 4'000, true},
+        {"the last swap, back to idle, 12 ms late", 10, 12'000, false},
+        {"a swap in the middle shown one frame late", 5, kOneFrameLateUs, false},
+        {"the first swap shown one frame late", 1, kOneFrameLateUs, false},
+        {"the last swap shown one frame late", 10, kOneFrameLateUs, false},
     };
     const std::vector<uint8_t> image{0x57};
     auto dialog = Opened(std::make_unique<DialogWithAHeldUpSwap>(), image);
     for (const Case& c : cases) {
-        dialog->HoldUpSwap(c.swap, milliseconds(c.holdUpMs));
+        dialog->HoldUpSwap(c.swap, std::chrono::microseconds(c.holdUpUs));
         std::vector<wxString> statuses{StatusOf(*dialog)};
         Press(*dialog);
         const bool ended = WaitFor(
@@ -341,6 +428,13 @@ TEST_F(ScreenProgrammerDialogTest, HeldUpSwapsEndTheRunDoneOrFailedByHowLate)
             GenerousTimeFor(image));
         ASSERT_TRUE(ended) << c.what << ": " << statuses.back();
         EXPECT_TRUE(dialog->HeldUp()) << c.what;
+        // Every swap up to the held one, or all ten, went through the
+        // screen's frame clock where the display has one.
+        const int swaps = c.done ? 10 : c.swap;
+        if (ScreenHasFrameClock())
+            EXPECT_EQ(dialog->FrameTimedSwaps(), swaps) << c.what;
+        else
+            EXPECT_EQ(dialog->DeadlineTimedSwaps(), swaps) << c.what;
         // Every run, after a failed one too, sends the image from the
         // countdown.
         ASSERT_GE(statuses.size(), 2u) << c.what;
@@ -510,6 +604,10 @@ TEST_F(ScreenProgrammerDialogTest, StopWhileSendingKeepsTheGaugeAndStartBeginsAf
     WaitFor([] { return false; }, milliseconds(300));
     EXPECT_EQ(dialog->GetGauge()->GetValue(), stoppedAt);
     EXPECT_EQ(StatusOf(*dialog), "Programming...Stopped");
+    // The time line no longer counts down: it tells the whole run's length
+    // again, 3 s of countdown, four bytes of 500 ms and 17 one bits of 50 ms
+    // more, 5.85 s.
+    EXPECT_EQ(dialog->GetTimeLine()->GetLabel(), "Takes about 6 s");
 
     Press(*dialog);
     EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Stop");

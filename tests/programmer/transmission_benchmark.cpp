@@ -9,7 +9,9 @@
 // them, and the machine's load. Prints figures; judges nothing.
 //
 //   transmission_benchmark [--runs N] [--idle | --load]
-//                          [--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--check | --measure]]
+//                          [--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--wine-reference EXE]
+//                           [--check | --measure]]
+//   transmission_benchmark --scan-out [--runs N]
 //
 // Runs N pairs (10 unless told) on the machine as found, then N with every
 // core kept busy by spinning shell loops; --idle or --load runs only one of
@@ -33,6 +35,21 @@
 // never a timing. Each Wine run begins once the prefix's server has written
 // the registry (see wine_editor.h), and prints when the registry was
 // written during it.
+//
+// --wine-reference adds the Windows editor's own reference beside it: the
+// Win32 GDI reference transmitter (reference_transmitter_windows.cpp), run
+// in the same Wine prefix over the Windows editor's panel after each of its
+// runs, read by the same sensor; the Windows editor's p99 is printed against
+// it as well as against the Xlib reference.
+//
+// --scan-out runs N pairs (2 unless told) and prints what a user's screen
+// makes of them: the cells more than 10 ms off their nominal length, for
+// the reference (timed by deadlines, as the editor is where no frame clock
+// answers) as screens of 59.94, 60, 60.05, 75 and 144 Hz would show its
+// swaps (light_signal.h's scan-out model, a random frame phase each run),
+// and for the editor as it was sensed, timed by this display's own frames,
+// with the rate its clock measured. Run it on displays of each rate:
+//   tests/support/on_own_display.sh --fps 75 -- transmission_benchmark --scan-out
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -52,6 +69,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include <atk/atk.h>
+#include <gtk/gtk.h>
+#include <random>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/init.h>
@@ -232,7 +252,13 @@ std::string Hex(const std::vector<uint8_t>& bytes)
     return text;
 }
 
-Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& image)
+// The reference transmitter over the area: by default the Xlib one; with
+// `wine`, the Win32 one (`program` is then Wine and the program it runs),
+// which begins once the Wine prefix's server has written the registry, as
+// the Windows editor's runs do.
+Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& image,
+                        std::vector<std::string> program = {TAVLIN_REFERENCE_TRANSMITTER},
+                        WineEditor* wine = nullptr)
 {
     Run run;
     int toChild[2], fromChild[2];
@@ -247,12 +273,14 @@ Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& imag
     const std::string x = std::to_string(area.origin.x), y = std::to_string(area.origin.y),
                       w = std::to_string(area.size.x), h = std::to_string(area.size.y),
                       hex = Hex(image);
-    char* argv[] = {const_cast<char*>(TAVLIN_REFERENCE_TRANSMITTER), const_cast<char*>(x.c_str()),
-                    const_cast<char*>(y.c_str()), const_cast<char*>(w.c_str()),
-                    const_cast<char*>(h.c_str()), const_cast<char*>(hex.c_str()), nullptr};
+    for (const std::string* argument : {&x, &y, &w, &h, &hex})
+        program.push_back(*argument);
+    std::vector<char*> argv;
+    for (std::string& argument : program)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, TAVLIN_REFERENCE_TRANSMITTER, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     close(fromChild[1]);
@@ -260,6 +288,8 @@ Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& imag
     char line[128] = {};
     if (spawned == 0 && out != nullptr && std::fgets(line, sizeof line, out) != nullptr &&
         std::strncmp(line, "shown", 5) == 0) {
+        if (wine != nullptr)
+            wine->WaitAsForAPress();
         // The sensor reads the same spots it read on the editor's panel.
         const LightSensor sensor(
             wxPoint(area.origin.x + area.size.x / 4, area.origin.y + area.size.y / 2),
@@ -272,6 +302,8 @@ Run TransmitByReference(const ScreenArea& area, const std::vector<uint8_t>& imag
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         run.swaps = sensor.Swaps();
         run.stalls = sensor.Stalls();
+        if (wine != nullptr)
+            run.registryWrites = wine->RegistryWritesSincePress();
     }
     close(toChild[1]);
     if (out != nullptr)
@@ -437,6 +469,16 @@ void PrintRatio(const std::vector<Side>& sides, const Tally& reference,
                 Names(others).c_str(), which);
 }
 
+// The Windows editor's p99 against the reference of its own platform, the
+// Win32 one under the same Wine.
+void PrintAgainstWin32Reference(const Tally& windows, const Tally& windowsReference)
+{
+    const std::vector<Side> pair{{"Wine editor", windows}, {"Win32 reference", windowsReference}};
+    std::printf("  Wine editor against the Win32 reference:\n");
+    PrintRatio(pair, windowsReference, &Tally::all, "cells of Done / not failing runs");
+    PrintRatio(pair, windowsReference, &Tally::everyRun, "every run, as far as it went");
+}
+
 void PrintSideBySide(const std::vector<Side>& sides, const Tally& reference)
 {
     std::printf("  %-22s %s\n", "", Names(sides).c_str());
@@ -538,6 +580,26 @@ void PrintWineRun(const Run& run, const std::vector<uint8_t>& image)
         PrintCellsOutOfShape("Wine editor", run);
 }
 
+// The Win32 reference over the Windows editor's panel, in its Wine prefix,
+// printed as the Windows editor's runs are.
+Run TransmitByWineReference(WineEditor& wine, const std::string& referenceExe,
+                            const std::vector<uint8_t>& image)
+{
+    const wxRect panel = wine.Panel();
+    const Run run = TransmitByReference({panel.GetPosition(), panel.GetSize()}, image,
+                                        wine.CommandFor(referenceExe), &wine);
+    std::printf("    Win32 reference %s, %d late, latest %.2f ms, %zu swaps, %s, %d stalls > 8 ms "
+                "(load %s); the prefix's registry written during the run:",
+                run.ok ? "on time" : "would fail", run.lateSwaps, run.latestMs, run.swaps.size(),
+                Decoded(run, image), StallsBeyondLimit(run), LoadAverage().c_str());
+    for (const double written : run.registryWrites)
+        std::printf(" at %.1f s", written);
+    std::printf("%s\n", run.registryWrites.empty() ? " never" : "");
+    if (run.ok && std::string(Decoded(run, image)) != "decoded exactly")
+        PrintCellsOutOfShape("Win32 reference", run);
+    return run;
+}
+
 double NominalFirstToLast(const std::vector<uint8_t>& image)
 {
     const std::vector<TransmissionCell> cells = ScheduleCells(image);
@@ -547,7 +609,7 @@ double NominalFirstToLast(const std::vector<uint8_t>& image)
     return nominal;
 }
 
-int Measure(bool loaded, int pairs, WineEditor* wine)
+int Measure(bool loaded, int pairs, WineEditor* wine, const std::string& wineReference)
 {
     std::unique_ptr<Load> load;
     if (loaded)
@@ -582,7 +644,7 @@ int Measure(bool loaded, int pairs, WineEditor* wine)
                 cpuTo - cpuFrom, idleSeconds, 100.0 * (cpuTo - cpuFrom) / idleSeconds);
 
     const double nominalFirstToLast = NominalFirstToLast(image);
-    Tally editor, reference, windows;
+    Tally editor, reference, windows, windowsReference;
     for (int i = 0; i < pairs; ++i) {
         ScreenArea area;
         const Run byEditor = TransmitByEditor(dialog, area);
@@ -610,6 +672,9 @@ int Measure(bool loaded, int pairs, WineEditor* wine)
             const Run byWine = TransmitByWineEditor(*wine, image);
             windows.Add(byWine, image, nominalFirstToLast);
             PrintWineRun(byWine, image);
+            if (!wineReference.empty())
+                windowsReference.Add(TransmitByWineReference(*wine, wineReference, image), image,
+                                     nominalFirstToLast);
         }
     }
     std::printf("Summary, %s, %d pairs, load average now %s\n", loaded ? "loaded" : "as found",
@@ -617,14 +682,104 @@ int Measure(bool loaded, int pairs, WineEditor* wine)
     std::vector<Side> sides{{"editor", editor}, {"reference", reference}};
     if (wine != nullptr)
         sides.push_back({"Wine editor", windows});
+    if (!wineReference.empty())
+        sides.push_back({"Win32 reference", windowsReference});
     PrintSideBySide(sides, reference);
+    if (!wineReference.empty())
+        PrintAgainstWin32Reference(windows, windowsReference);
     return editor.wrong == 0 && windows.wrong == 0 ? 0 : 1;
+}
+
+// Cells more than 10 ms off their nominal length, and all cells, of runs.
+struct OffCells {
+    int off = 0, cells = 0;
+    void Add(const std::vector<SensedSwap>& swaps)
+    {
+        for (const SensedCell& cell : MeasureCells(swaps)) {
+            ++cells;
+            off += std::fabs(cell.ms - cell.nominalMs) > 10.0 ? 1 : 0;
+        }
+    }
+    std::string Text() const
+    {
+        if (cells == 0)
+            return "-";
+        char text[64];
+        std::snprintf(text, sizeof text, "%d of %d (%.1f %%)", off, cells, 100.0 * off / cells);
+        return text;
+    }
+};
+
+// What the dialog tells screen readers of the clock that timed its run.
+std::string FrameTimingOf(ScreenProgrammerDialog& dialog)
+{
+    auto* widget = static_cast<GtkWidget*>(dialog.GetPanel()->GetHandle());
+    AtkObject* accessible = widget ? gtk_widget_get_accessible(widget) : nullptr;
+    const char* description = accessible ? atk_object_get_description(accessible) : nullptr;
+    return description != nullptr && *description != '\0' ? description
+                                                           : "timed by deadlines (no frame clock)";
+}
+
+int ScanOutTable(int pairs)
+{
+    std::printf("Machine as found (%u cores), load average %s\n",
+                std::thread::hardware_concurrency(), LoadAverage().c_str());
+    const std::vector<uint8_t> image = FullSizeImage();
+    ScreenProgrammerDialog dialog(nullptr);
+    dialog.SetImage(image);
+    dialog.Move(0, 0);
+    std::vector<Run> editorRuns, referenceRuns;
+    for (int i = 0; i < pairs; ++i) {
+        ScreenArea area;
+        editorRuns.push_back(TransmitByEditor(dialog, area));
+        referenceRuns.push_back(TransmitByReference(area, image));
+        std::printf("  pair %d (load %s): editor %s, %s; reference %s, %s\n", i + 1,
+                    LoadAverage().c_str(), editorRuns.back().status.c_str(),
+                    Decoded(editorRuns.back(), image),
+                    referenceRuns.back().ok ? "on time" : "late", Decoded(referenceRuns.back(), image));
+    }
+    const std::string timing = FrameTimingOf(dialog);
+    std::printf("Editor: %s\n", timing.c_str());
+    // The editor's own rate, where its clock told one.
+    double editorHz = 0;
+    std::sscanf(timing.c_str(), "Timed by the screen's %lf Hz", &editorHz);
+
+    struct Screen {
+        const char* name;
+        double hz;
+        double skipped;
+    };
+    const Screen screens[] = {{"59.94 Hz", 59.94, 0},   {"60 Hz", 60, 0},   {"60.05 Hz", 60.05, 0},
+                              {"75 Hz", 75, 0},         {"144 Hz", 144, 0},
+                              {"59.94 Hz, 1 % of frames skipped", 59.94, 0.01}};
+    std::printf("Cells more than 10 ms off nominal, %d full-size runs each\n", pairs);
+    std::printf("  %-34s %-26s %s\n", "screen", "editor (its own frames)",
+                "reference (deadlines, scan-out model)");
+    std::mt19937 random(20270101);
+    for (const Screen& screen : screens) {
+        const double period = 1000.0 / screen.hz;
+        OffCells reference, editor;
+        for (const Run& run : referenceRuns) {
+            std::uniform_real_distribution<double> phase(0.0, period);
+            reference.Add(ScanOut(run.swaps, period, phase(random), screen.skipped, random));
+        }
+        const bool editorsScreen =
+            screen.skipped == 0 && editorHz > 0 && std::fabs(editorHz - screen.hz) < 0.03;
+        if (editorsScreen) {
+            for (const Run& run : editorRuns)
+                editor.Add(run.swaps);
+        }
+        std::printf("  %-34s %-26s %s\n", screen.name,
+                    editorsScreen ? editor.Text().c_str() : "(another display)",
+                    reference.Text().c_str());
+    }
+    return 0;
 }
 
 // The test of the Windows editor's transmission under Wine, or with judge
 // false its measurement, beside a reference run over the same screen area
 // and a run of the Linux editor.
-int CheckWineEditor(WineEditor& wine, bool judge)
+int CheckWineEditor(WineEditor& wine, const std::string& wineReference, bool judge)
 {
     std::printf("Machine as found (%u cores), load average %s\n",
                 std::thread::hardware_concurrency(), LoadAverage().c_str());
@@ -641,6 +796,10 @@ int CheckWineEditor(WineEditor& wine, bool judge)
         PrintWineRun(byWine, image);
         windows.Add(byWine, image, nominalFirstToLast);
     }
+    Tally windowsReference;
+    if (!wineReference.empty())
+        windowsReference.Add(TransmitByWineReference(wine, wineReference, image), image,
+                             nominalFirstToLast);
     const wxRect panel = wine.Panel();
     const Run byReference = TransmitByReference({panel.GetPosition(), panel.GetSize()}, image);
     reference.Add(byReference, image, nominalFirstToLast);
@@ -663,8 +822,14 @@ int CheckWineEditor(WineEditor& wine, bool judge)
                     byEditor.ok ? Decoded(byEditor, image) : "", StallsBeyondLimit(byEditor));
     }
     std::printf("Summary, load average now %s\n", LoadAverage().c_str());
-    PrintSideBySide({{"Wine editor", windows}, {"Linux editor", linux}, {"reference", reference}},
-                    reference);
+    std::vector<Side> sides{{"Wine editor", windows}};
+    if (!wineReference.empty())
+        sides.push_back({"Win32 reference", windowsReference});
+    sides.push_back({"Linux editor", linux});
+    sides.push_back({"reference", reference});
+    PrintSideBySide(sides, reference);
+    if (!wineReference.empty())
+        PrintAgainstWin32Reference(windows, windowsReference);
     const bool exact = std::string(Decoded(byWine, image)) == "decoded exactly";
     if (!judge) {
         const bool ran = !byWine.swaps.empty() && (byWine.ok || byWine.cutShort);
@@ -709,9 +874,9 @@ private:
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bool idle = true, loaded = true, check = false, measure = false;
-    int runs = 10;
-    std::string tavlinExe, windowTextsExe;
+    bool idle = true, loaded = true, check = false, measure = false, scanOut = false;
+    int runs = 0;
+    std::string tavlinExe, windowTextsExe, wineReference;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--idle") == 0)
             loaded = false;
@@ -722,18 +887,27 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--wine") == 0 && i + 2 < argc) {
             tavlinExe = argv[++i];
             windowTextsExe = argv[++i];
+        } else if (std::strcmp(argv[i], "--wine-reference") == 0 && i + 1 < argc) {
+            wineReference = std::filesystem::absolute(argv[++i]).string();
         } else if (std::strcmp(argv[i], "--check") == 0)
             check = true;
         else if (std::strcmp(argv[i], "--measure") == 0)
             measure = true;
+        else if (std::strcmp(argv[i], "--scan-out") == 0)
+            scanOut = true;
         else {
             std::fprintf(stderr, "usage: transmission_benchmark [--runs N] [--idle | --load] "
-                                 "[--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--check | --measure]]\n");
+                                 "[--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--wine-reference EXE] "
+                                 "[--check | --measure]]\n"
+                                 "       transmission_benchmark --scan-out [--runs N]\n");
             return 2;
         }
     }
-    if ((check || measure) && tavlinExe.empty()) {
-        std::fprintf(stderr, "--check and --measure run the Windows editor: they need --wine\n");
+    if (runs == 0)
+        runs = scanOut ? 2 : 10;
+    if ((check || measure || !wineReference.empty()) && tavlinExe.empty()) {
+        std::fprintf(stderr, "--check, --measure and --wine-reference run the Windows editor: "
+                             "they need --wine\n");
         return 2;
     }
     int toolkitArgc = 1;
@@ -762,13 +936,15 @@ int main(int argc, char** argv)
                 result = 1;
             }
         }
-        if (result == 0 && (check || measure))
-            result = CheckWineEditor(*wine, check);
+        if (result == 0 && scanOut)
+            result = ScanOutTable(runs);
+        else if (result == 0 && (check || measure))
+            result = CheckWineEditor(*wine, wineReference, check);
         else if (result == 0) {
             if (idle)
-                result |= Measure(false, runs, wine.get());
+                result |= Measure(false, runs, wine.get(), wineReference);
             if (loaded)
-                result |= Measure(true, runs, wine.get());
+                result |= Measure(true, runs, wine.get(), wineReference);
         }
     }
     wxEntryCleanup();

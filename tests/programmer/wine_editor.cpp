@@ -284,9 +284,19 @@ void WineEditor::WaitForRegistrySaved()
 
 bool WineEditor::PressStart()
 {
+    WaitAsForAPress();
+    return Click(m_start);
+}
+
+std::vector<std::string> WineEditor::CommandFor(const std::string& windowsExe) const
+{
+    return {kWine, windowsExe};
+}
+
+void WineEditor::WaitAsForAPress()
+{
     WaitForRegistrySaved();
     m_pressedAt = Now();
-    return Click(m_start);
 }
 
 std::vector<double> WineEditor::RegistryWritesSincePress() const

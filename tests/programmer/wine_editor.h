@@ -45,8 +45,15 @@ public:
     // out the registry that Wine programs changed before (see
     // WaitForRegistrySaved).
     bool PressStart();
+    // For another program of the tests' run in this prefix (the Win32
+    // reference transmitter): waits as PressStart does before its click, and
+    // counts from now as from a press.
+    void WaitAsForAPress();
+    // The command that runs a Windows program in this prefix.
+    std::vector<std::string> CommandFor(const std::string& windowsExe) const;
     // When the prefix's registry files were written since Start was last
-    // pressed, in seconds after the press, one for each file written.
+    // pressed (or WaitAsForAPress returned), in seconds after it, one for
+    // each file written.
     std::vector<double> RegistryWritesSincePress() const;
     // Waits until the Start/Stop button shows "Start" again (window_texts
     // gives up after 30 s) and returns the status line the dialog shows.

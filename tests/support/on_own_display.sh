@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Runs a command on an X server of its own, a virtual screen, with the openbox
 # window manager on it as on a desktop, or with none.
-#   on_own_display.sh [--no-window-manager] [--screen WIDTHxHEIGHT] [--] command...
+#   on_own_display.sh [--no-window-manager] [--screen WIDTHxHEIGHT] [--fps N]
+#                     [--] command...
+# --fps gives the server's Present clock N frames a second (60 unless told).
+# The command finds the server's process in TAVLIN_TEST_XSERVER_PID.
 set -euo pipefail
 
 window_manager=openbox
 screen=1280x1024
+present=()
 while [[ $# -gt 0 ]]; do
     case $1 in
         --no-window-manager) window_manager=""; shift ;;
         --screen) screen=$2; shift 2 ;;
+        --fps) present=(-fakescreenfps "$2"); shift 2 ;;
         --) shift; break ;;
         *) break ;;
     esac
@@ -67,8 +72,9 @@ gave_up() {
 # display number itself and writes it once it accepts clients. A loaded
 # machine may take seconds for each step; one that never ends is reported.
 started=$SECONDS
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp "${present[@]}" 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
+export TAVLIN_TEST_XSERVER_PID=$xvfb_pid
 pids+=("$xvfb_pid")
 wait_for 30 "$xvfb_pid" test -s "$work/display" || gave_up "the X server wrote no display number"
 export DISPLAY=":$(head -n 1 "$work/display")"

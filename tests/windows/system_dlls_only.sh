@@ -8,8 +8,9 @@ set -uo pipefail
 
 # Windows' own DLLs that a wxWidgets program built by mingw-w64 imports:
 # the C runtime of every Windows (msvcrt), the Win32 API and the shell's and
-# common controls' libraries.
-system='^(advapi32|comctl32|comdlg32|gdi32|gdiplus|imm32|kernel32|msimg32|msvcrt|ole32|oleacc|oleaut32|rpcrt4|shell32|shlwapi|user32|uxtheme|version|winmm|winspool\.drv|ws2_32|wsock32|uuid)(\.dll)?$'
+# common controls' libraries, and the compositor's (dwmapi, every Windows
+# since Vista), whose frame clock times the transmission.
+system='^(advapi32|comctl32|comdlg32|dwmapi|gdi32|gdiplus|imm32|kernel32|msimg32|msvcrt|ole32|oleacc|oleaut32|rpcrt4|shell32|shlwapi|user32|uxtheme|version|winmm|winspool\.drv|ws2_32|wsock32|uuid)(\.dll)?$'
 
 names=$(x86_64-w64-mingw32-objdump -p "$1" | awk '/DLL Name:/ { print $3 }') || exit 1
 if [[ -z $names ]]; then
