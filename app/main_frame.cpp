@@ -279,8 +279,11 @@ void MainFrame::OnExit(wxCommandEvent&)
 void MainFrame::OnClose(wxCloseEvent&)
 {
     // A save check that keeps the window open leaves the event alone: neither
-    // vetoed nor skipped, and the geometry is not stored.
-    CommitPendingEdit();
+    // vetoed nor skipped, and the geometry is not stored. So does a typed
+    // value that was refused: the user mends it in the text, which has the
+    // focus again, rather than lose it with the window.
+    if (!CommitPendingEdit())
+        return;
     if (m_modified && m_files->SaveProgram(true, true) != FileCommands::SaveResult::kGoAhead)
         return;
     SaveGeometry();

@@ -50,7 +50,8 @@ public:
     bool IsModified() const override { return m_modified; }
     // Reads a focused trigger time or duration text whose typed value is not read yet, as
     // its focus loss would; a keyboard shortcut or the close box never takes the focus away.
-    void CommitPendingEdit();
+    // Returns false when the text was refused.
+    bool CommitPendingEdit();
     // Whether the focused trigger time or duration text holds a typed value
     // that differs from the one it shows for the program.
     bool HasPendingEdit() const;

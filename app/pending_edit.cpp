@@ -21,8 +21,8 @@ bool MainFrame::HasPendingEdit() const
     return text && text->HasPendingEdit();
 }
 
-void MainFrame::CommitPendingEdit()
+bool MainFrame::CommitPendingEdit()
 {
-    if (ValueText* text = FocusedValueText(this))
-        text->CommitPendingEdit();
+    ValueText* text = FocusedValueText(this);
+    return !text || text->CommitPendingEdit();
 }

@@ -16,7 +16,7 @@
 namespace {
 
 const ValueTextKind kLengthKind = {"Length, e.g. 90 s, 1.5 min or 1:30:00", kLongestLengthText,
-                                    "Invalid interval", IntervalLengthProblem, false};
+                                    "Invalid interval", IntervalLengthProblem};
 
 }  // namespace
 
@@ -87,7 +87,7 @@ void Interval::OnDurationKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
-    m_durationText->Commit();
+    m_durationText->CommitPendingEdit();
 }
 
 void Interval::OnDeleteInterval(wxCommandEvent&)

@@ -24,8 +24,7 @@ namespace {
 // The letters repeat T and S; each checkbox names its day in full.
 constexpr const char* kDayLetters[kDaysInWeek] = {"S", "M", "T", "W", "T", "F", "S"};
 const ValueTextKind kStartTimeKind = {"Start time, e.g. 07:30:00 or 7:30:00 pm",
-                                       kLongestStartTimeText, "Invalid time", StartTimeProblem,
-                                       true};
+                                       kLongestStartTimeText, "Invalid time", StartTimeProblem};
 const char kAddIntervalDescription[] = "Add an interval";
 
 }  // namespace
@@ -210,7 +209,7 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
-    m_timeText->Commit();
+    m_timeText->CommitPendingEdit();
 }
 
 void TriggerRTC::OnAddInterval(wxCommandEvent&)

@@ -66,26 +66,37 @@ bool ValueText::HasPendingEdit() const
     return GetValue() != wxString::FromUTF8(m_value.Format());
 }
 
-void ValueText::Commit()
+bool ValueText::Commit()
 {
     if (m_committing)
-        return;
+        return true;
     m_committing = true;
-    if (m_value.Parse(GetValue().utf8_str())) {
+    const bool accepted = m_value.Parse(GetValue().utf8_str());
+    if (accepted) {
         m_accepted();
     } else {
         wxMessageDialog box(GetParent(), m_kind.invalidMessage, "Tavlin - Invalid time",
                             wxOK | wxICON_ERROR);
         box.ShowModal();
-        if (m_kind.refocusPanelAfterInvalid)
-            GetParent()->SetFocus();
     }
     ShowValue();
+    if (!accepted)
+        TakeFocusBack();
     m_committing = false;
+    return accepted;
 }
 
-void ValueText::CommitPendingEdit()
+bool ValueText::CommitPendingEdit()
 {
-    if (HasPendingEdit())
-        Commit();
+    return !HasPendingEdit() || Commit();
+}
+
+void ValueText::TakeFocusBack()
+{
+    // Within a focus loss the toolkit is still moving the focus to where the
+    // user sent it; the text takes it back after that.
+    CallAfter([this] {
+        SetFocus();
+        SelectAll();
+    });
 }

@@ -43,6 +43,7 @@ std::vector<wxString> StatusTexts()
 
 wxBEGIN_EVENT_TABLE(ScreenProgrammerDialog, wxDialog)
     EVT_BUTTON(kStartStopId, ScreenProgrammerDialog::OnStartStop)
+    EVT_CHAR_HOOK(ScreenProgrammerDialog::OnCharHook)
 wxEND_EVENT_TABLE()
 
 ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
@@ -87,6 +88,9 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     m_startStop = new wxButton(this, kStartStopId, "Start");
+    // The dialog opens on Start, and Enter presses it.
+    m_startStop->SetDefault();
+    m_startStop->SetFocus();
     buttonRow->Add(m_startStop, 0, wxALL, 5);
     buttonRow->Add(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0), 1,
                    wxEXPAND, 0);
@@ -142,6 +146,19 @@ void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
     ShowRunStart();
     if (m_thread)
         m_thread->Start(m_image);
+}
+
+void ScreenProgrammerDialog::OnCharHook(wxKeyEvent& event)
+{
+    // Escape during a run stops it as Stop does, and leaves the dialog open
+    // to say so: a key never ends a transmission unseen. A second Escape
+    // closes the dialog as always.
+    if (event.GetKeyCode() == WXK_ESCAPE && m_runShown) {
+        wxCommandEvent stop(wxEVT_BUTTON, kStartStopId);
+        OnStartStop(stop);
+        return;
+    }
+    event.Skip();
 }
 
 void ScreenProgrammerDialog::OnPanelPaint(wxPaintEvent& event)
