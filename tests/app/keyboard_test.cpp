@@ -126,8 +126,8 @@ TEST_F(KeyboardTest, ARefusedValueTakesTheFocusBackWithItsTextSelected)
         // The next keys type a value again; nothing is deleted.
         Press(WXK_SPACE);
         Yield();
-        EXPECT_EQ(frame->m_triggers.size(), 1u);
-        EXPECT_EQ(frame->m_triggers[0]->m_intervals.size(), 1u);
+        ASSERT_EQ(frame->m_triggers.size(), 1u) << "a key deleted the trigger";
+        ASSERT_EQ(frame->m_triggers[0]->m_intervals.size(), 1u) << "a key deleted the interval";
         EXPECT_EQ(text->GetValue(), " ");
         text->ChangeValue(c.shown);
     }
@@ -201,6 +201,7 @@ TEST_F(KeyboardTest, AClosePastARefusedValueIsCancelled)
         ExpectRefusal("Invalid interval", refused));
     Yield();
     ASSERT_TRUE(FrameIsAlive()) << "the editor closed past a refused value";
+    frame->Raise();
     EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(FocusedWithAllSelected(text));
 
