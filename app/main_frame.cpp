@@ -15,6 +15,7 @@
 
 #include "app/about_dlg.h"
 #include "app/version.h"
+#include "editor/control_description.h"
 #include "file/file_commands.h"
 #include "program/program_problems.h"
 #include "programmer/program_command.h"
@@ -127,7 +128,15 @@ void MainFrame::BuildControls()
     m_memoryGauge = new wxGauge(this, wxID_ANY, 128, wxDefaultPosition, wxSize(-1, 20),
                                 wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "gauge");
     m_memoryGauge->SetValue(0);
+    // Its range is one byte more than the device holds; screen readers hear
+    // the bytes, not a percentage of that.
+    SetAccessibleName(m_memoryGauge, "Memory usage");
     mainSizer->Add(m_memoryGauge, 0, wxEXPAND | wxALL, 5);
+    // Keeps the width the sizer gives it, so that each new number is centred
+    // without a new layout.
+    m_memoryUseLabel = new wxStaticText(this, wxID_ANY, "0 of 127 bytes", wxDefaultPosition,
+                                        wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE);
+    mainSizer->Add(m_memoryUseLabel, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     m_memoryOverLabel = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                          wxDefaultSize, wxALIGN_CENTRE);
     m_memoryOverLabel->Hide();
@@ -140,6 +149,7 @@ void MainFrame::BuildControls()
     m_spacer = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                 "staticText");
     m_spacer->Wrap(-1);
+    KeepFromLabelling(m_spacer);
     buttonRow->Add(m_spacer, 1, wxALL, 5);
     m_exitButton = new wxButton(this, wxID_ANY, "Exit", wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "button");

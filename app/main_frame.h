@@ -66,6 +66,8 @@ public:
     TriggerRTC* AppendTrigger(uint32_t timeOfDay, uint8_t days);
     // Keeps the window wide enough to show the widest trigger panel whole.
     void KeepTriggersWhole() override;
+    // Tells each trigger panel its place in the column's order.
+    void NumberTriggers();
 
     // The program as plain values, in the order of the trigger column.
     Program GetProgram() const override;
@@ -101,7 +103,9 @@ protected:
     wxStaticText* m_spacer = nullptr;
     wxStaticText* m_memoryLabel = nullptr;
     wxGauge* m_memoryGauge = nullptr;
-    // Under the gauge, shown only while the image does not fit the device.
+    // Under the gauge: how many of the device's bytes the image takes.
+    wxStaticText* m_memoryUseLabel = nullptr;
+    // Under that, shown only while the image does not fit the device.
     wxStaticText* m_memoryOverLabel = nullptr;
     wxButton* m_programButton = nullptr;
     wxButton* m_exitButton = nullptr;

@@ -44,6 +44,7 @@ void MainFrame::SortTriggers()
     });
     for (TriggerRTC* trigger : m_triggers)
         m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, kTriggerBorder);
+    NumberTriggers();
     m_triggerColumn->Layout();
     m_triggerColumn->FitInside();
     KeepTriggersWhole();
@@ -61,12 +62,20 @@ void MainFrame::RemoveTrigger(TriggerRTC* trigger)
         RefreshDuplicateItem();
         // The panel's own delete button is still handling its click.
         wxTheApp->ScheduleForDestruction(trigger);
+        NumberTriggers();
     }
     // With no trigger left there is nothing to save.
     SetModified(!m_triggers.empty());
     m_triggerColumn->Layout();
     m_triggerColumn->FitInside();
     KeepTriggersWhole();
+}
+
+void MainFrame::NumberTriggers()
+{
+    // Screen readers hear each trigger's place in the column's order.
+    for (size_t i = 0; i < m_triggers.size(); ++i)
+        m_triggers[i]->ShowPlace(i + 1);
 }
 
 void MainFrame::KeepTriggersWhole()

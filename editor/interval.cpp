@@ -25,10 +25,12 @@ Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID i
     : wxPanel(parent, id, pos, size, style)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0),
-             1, wxALL, 0);
+    auto* spacer =
+        new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+    row->Add(spacer, 1, wxALL, 0);
     m_stateButton = new CompactButton(this, "OFF", "OFF", wxSize(35, 20));
     DescribeControl(m_stateButton, "Switches this interval between ON and OFF");
+    SetAccessibleRole(m_stateButton, AccessibleRole::kToggleButton);
     row->Add(m_stateButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     m_durationText = new ValueText(this, m_time, kLengthKind, [this] { SetModified(true); });
     row->Add(m_durationText, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
@@ -38,6 +40,8 @@ Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID i
     SetSizer(row);
     Layout();
     row->Fit(this);
+    SetAccessibleRole(this, AccessibleRole::kGrouping);
+    KeepFromLabelling(spacer);
 
     m_stateButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                            wxCommandEventHandler(Interval::OnToggleState), nullptr, this);
@@ -68,6 +72,15 @@ void Interval::SetInterval(bool state, uint32_t duration)
     ShowState();
     m_time.Set(duration);
     m_durationText->ShowValue();
+}
+
+void Interval::ShowPlace(const wxString& place)
+{
+    m_place = place;
+    SetAccessibleName(this, place);
+    SetAccessibleName(m_durationText, place + ": length");
+    SetAccessibleName(m_deleteButton, place + ": delete");
+    ShowState();
 }
 
 void Interval::SetModified(bool modified)
@@ -106,4 +119,8 @@ void Interval::ShowState()
     const wxString label = m_state ? "ON" : "OFF";
     if (m_stateButton->GetLabel() != label)
         m_stateButton->SetLabel(label);
+    // Screen readers hear the state in the name as well as in the pressed
+    // state: "Interval 2 of trigger 06:30:00: ON".
+    SetAccessiblePressed(m_stateButton, m_state);
+    SetAccessibleName(m_stateButton, (m_place.empty() ? wxString("Interval") : m_place) + ": " + label);
 }

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
+#include "editor/control_description.h"
 #include "window/window_fit.h"
 #include "editor/trigger_rtc.h"
 
@@ -32,6 +33,7 @@ TriggerDialog::TriggerDialog(wxWindow* parent, wxWindowID id, const wxString& ti
     Layout();
     // The size the dialog is created with is kept where its controls fit.
     KeepAroundControls(this);
+    SetAccessibleRole(this, AccessibleRole::kDialog);
 
     m_okButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(TriggerDialog::OnOK),
                         nullptr, this);

@@ -75,6 +75,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
         grid->Add(m_dayChecks[day], 0, wxALIGN_CENTER | wxALL, 0);
     }
     m_timeText = new ValueText(this, m_time, kStartTimeKind, [this] {
+        NamePlaces();
         if (TriggerColumnHost* host = GetColumnHost())
             host->SortTriggers();
         SetModified(true);
@@ -95,6 +96,11 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     Layout();
     m_mainSizer->Fit(this);
     InvalidateBestSize();
+    SetAccessibleRole(this, AccessibleRole::kGrouping);
+    // The title names the panel, not the delete button beside it; the
+    // blank header names nothing.
+    KeepFromLabelling(m_titleLabel);
+    KeepFromLabelling(m_blankHeader);
 
     m_deleteButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                             wxCommandEventHandler(TriggerRTC::OnDeleteTrigger), nullptr, this);
@@ -108,6 +114,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
 
     m_time.Set(timeOfDay);
     m_timeText->ShowValue();
+    NamePlaces();
     // A file or Undo adds the rows right after making the panel: marking it
     // now would restyle it twice, which adds up over a long program.
     CallAfter(&TriggerRTC::ShowIntervalCount);
@@ -170,6 +177,7 @@ void TriggerRTC::SetTrigger(const ProgramTrigger& trigger)
         ShowIntervalCount();
         LayoutWithColumn();
     }
+    NamePlaces();
 }
 
 void TriggerRTC::RemoveInterval(Interval* interval)
@@ -183,6 +191,7 @@ void TriggerRTC::RemoveInterval(Interval* interval)
         wxTheApp->ScheduleForDestruction(interval);
     }
     ShowIntervalCount();
+    NamePlaces();
     LayoutWithColumn();
     SetModified(true);
 }
@@ -230,6 +239,8 @@ Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
                              wxTAB_TRAVERSAL);
     m_intervals.push_back(row);
     m_mainSizer->Add(row, 0, wxEXPAND | wxALL, 2);
+    row->ShowPlace(wxString::Format("Interval %zu of trigger ", m_intervals.size()) +
+                   wxString::FromUTF8(m_time.Format()));
     ShowIntervalCount();
     LayoutWithColumn();
     return row;
@@ -274,4 +285,32 @@ void TriggerRTC::ShowIntervalCount()
     const wxString problem = wxString::FromUTF8(IntervalCountProblem(m_intervals.size()));
     ShowProblem(m_titleLabel, wxEmptyString, problem);
     ShowProblem(m_addIntervalButton, kAddIntervalDescription, problem);
+}
+
+void TriggerRTC::ShowPlace(size_t number)
+{
+    if (number == m_number)
+        return;
+    m_number = number;
+    NamePlaces();
+}
+
+void TriggerRTC::NamePlaces()
+{
+    const wxString time = wxString::FromUTF8(m_time.Format());
+    wxString place;
+    if (!m_addIntervalButton->IsShown())
+        place = "New trigger";
+    else if (m_number == 0)
+        place = "Trigger " + time;
+    else
+        place = wxString::Format("Trigger %zu, ", m_number) + time;
+    SetAccessibleName(this, place);
+    SetAccessibleName(m_deleteButton, place + ": delete");
+    for (size_t day = 0; day < kDaysInWeek; ++day)
+        SetAccessibleName(m_dayChecks[day], place + ": " + DayName(day));
+    SetAccessibleName(m_timeText, place + ": start time");
+    SetAccessibleName(m_addIntervalButton, place + ": add an interval");
+    for (size_t i = 0; i < m_intervals.size(); ++i)
+        m_intervals[i]->ShowPlace(wxString::Format("Interval %zu of trigger ", i + 1) + time);
 }

@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "editor/control_description.h"
 #include "window/window_fit.h"
 #include "programmer/panel_painter.h"
 #include "programmer/screen_programmer.h"
@@ -72,6 +73,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
                           wxGA_HORIZONTAL | wxGA_SMOOTH);
     m_topSizer->Add(m_gauge, 0, wxEXPAND | wxALL, 10);
     m_gauge->SetValue(0);
+    SetAccessibleName(m_gauge, "Programming progress");
 
     // Sized once for the longest text it shows, so that a new time never
     // makes the dialog lay itself out while a transmission runs.
@@ -82,6 +84,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     m_topSizer->Add(m_timeLine, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     m_panel = new ScreenProgrammer(this);
+    SetAccessibleName(m_panel, "Flash panel");
     m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, 5);
     m_panel->Bind(wxEVT_SIZE, &ScreenProgrammerDialog::OnPanelSize, this);
     m_panel->Bind(wxEVT_PAINT, &ScreenProgrammerDialog::OnPanelPaint, this);
@@ -92,8 +95,8 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     m_startStop->SetDefault();
     m_startStop->SetFocus();
     buttonRow->Add(m_startStop, 0, wxALL, 5);
-    buttonRow->Add(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0), 1,
-                   wxEXPAND, 0);
+    auto* spacer = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0);
+    buttonRow->Add(spacer, 1, wxEXPAND, 0);
     // The stretching text above already keeps Exit at the right edge; a
     // right alignment flag would be ignored in a horizontal row.
     buttonRow->Add(new wxButton(this, wxID_OK, "Exit"), 0, wxALL, 5);
@@ -102,6 +105,8 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     SetSizer(m_topSizer);
     Layout();
     KeepAroundControls(this, wxSize(300, 200));
+    SetAccessibleRole(this, AccessibleRole::kDialog);
+    KeepFromLabelling(spacer);
 
     StartWorker();
 }
@@ -192,8 +197,12 @@ void ScreenProgrammerDialog::StartWorker()
 
 void ScreenProgrammerDialog::ShowStatus(const wxString& text)
 {
-    if (m_status->GetLabel() != text)
-        m_status->SetLabel(text);
+    if (m_status->GetLabel() == text)
+        return;
+    m_status->SetLabel(text);
+    // Screen readers ignore a label's new text; the status is what the user
+    // waits for, while the focus stays on Start/Stop.
+    Announce(m_status, text);
 }
 
 void ScreenProgrammerDialog::ShowRunning(bool running)

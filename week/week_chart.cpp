@@ -8,6 +8,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include "editor/control_description.h"
+
 namespace {
 
 const wxColour kOnColour(0x2E, 0x8B, 0x57);
@@ -88,6 +90,9 @@ WeekChart::WeekChart(wxWindow* parent, const WeekOverview& overview)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Connect(wxEVT_PAINT, wxPaintEventHandler(WeekChart::OnPaint));
+    // What is only drawn, in words.
+    SetAccessibleName(this, "Week chart");
+    DescribeWindow(this, wxString::FromUTF8(DescribeWeek(m_overview)));
 }
 
 WeekChart::~WeekChart()

@@ -37,6 +37,7 @@ public:
     using MainFrame::m_memoryGauge;
     using MainFrame::m_memoryLabel;
     using MainFrame::m_memoryOverLabel;
+    using MainFrame::m_memoryUseLabel;
     using MainFrame::m_menuBar;
     using MainFrame::m_modified;
     using MainFrame::m_programButton;
