@@ -118,6 +118,26 @@ void SetExtraState(AtkObject* accessible, AtkStateType state, bool on)
     atk_object_notify_state_change(accessible, state, on);
 }
 
+// Takes a label's relations to the control it was made to name off both.
+void GiveUpLabelledControl(GObject* object, GParamSpec*, gpointer)
+{
+    GtkLabel* label = GTK_LABEL(object);
+    if (gtk_label_get_mnemonic_widget(label) != nullptr)
+        gtk_label_set_mnemonic_widget(label, nullptr);
+    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(label));
+    AtkRelationSet* relations = atk_object_ref_relation_set(accessible);
+    if (AtkRelation* labelFor =
+            atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR)) {
+        GPtrArray* targets = atk_relation_get_target(labelFor);
+        for (guint i = targets ? targets->len : 0; i > 0; --i) {
+            auto* target = static_cast<AtkObject*>(g_ptr_array_index(targets, i - 1));
+            atk_object_remove_relationship(target, ATK_RELATION_LABELLED_BY, accessible);
+            atk_object_remove_relationship(accessible, ATK_RELATION_LABEL_FOR, target);
+        }
+    }
+    g_object_unref(relations);
+}
+
 }  // namespace
 
 wxColour ErrorColour(wxWindow* control)
@@ -221,18 +241,18 @@ void Announce(wxWindow* control, const wxString& text)
 
 void KeepFromLabelling(wxWindow* label)
 {
-    // The toolkit makes a label the name of the control that follows it.
-    AtkObject* accessible = AccessibleOf(label);
-    if (accessible == nullptr)
+    auto* widget = static_cast<GtkWidget*>(label->GetHandle());
+    if (widget == nullptr || !GTK_IS_LABEL(widget))
         return;
-    AtkRelationSet* relations = atk_object_ref_relation_set(accessible);
-    if (AtkRelation* labelFor = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR)) {
-        GPtrArray* targets = atk_relation_get_target(labelFor);
-        for (guint i = targets ? targets->len : 0; i > 0; --i) {
-            auto* target = static_cast<AtkObject*>(g_ptr_array_index(targets, i - 1));
-            atk_object_remove_relationship(target, ATK_RELATION_LABELLED_BY, accessible);
-            atk_object_remove_relationship(accessible, ATK_RELATION_LABEL_FOR, target);
-        }
+    // The toolkit makes a label the mnemonic widget's label of the control
+    // that follows it, whenever it puts the window's tab order in place
+    // (while idle, after any child was added), and GTK's accessibility names
+    // that control by the label. So the label gives the control up each time.
+    static const GQuark kept = g_quark_from_static_string("tavlin-kept-from-labelling");
+    if (g_object_get_qdata(G_OBJECT(widget), kept) == nullptr) {
+        g_object_set_qdata(G_OBJECT(widget), kept, widget);
+        g_signal_connect(widget, "notify::mnemonic-widget", G_CALLBACK(GiveUpLabelledControl),
+                         nullptr);
     }
-    g_object_unref(relations);
+    GiveUpLabelledControl(G_OBJECT(widget), nullptr, nullptr);
 }

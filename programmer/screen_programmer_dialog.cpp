@@ -107,6 +107,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     KeepAroundControls(this, wxSize(300, 200));
     SetAccessibleRole(this, AccessibleRole::kDialog);
     KeepFromLabelling(spacer);
+    KeepFromLabelling(m_timeLine);
 
     StartWorker();
 }

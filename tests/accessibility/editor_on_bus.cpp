@@ -304,8 +304,6 @@ EditorOnBus::EditorOnBus(const std::vector<std::string>& arguments)
                 if (atspi_accessible_get_process_id(application.get(), &pidError) !=
                     static_cast<guint>(m_pid))
                     continue;
-                // Read afresh each time: the tests watch values change.
-                atspi_accessible_set_cache_mask(application.get(), ATSPI_CACHE_NONE);
                 for (const Accessible& window : application.Children()) {
                     if (window.Role() == "frame" && window.Has("showing")) {
                         m_application = application;
@@ -340,6 +338,12 @@ EditorOnBus::~EditorOnBus()
     }
 }
 
+void EditorOnBus::ClearEvents()
+{
+    std::vector<BusEvent> heard;
+    heard.swap(m_events);
+}
+
 bool EditorOnBus::Running() const
 {
     int status = 0;
@@ -348,16 +352,14 @@ bool EditorOnBus::Running() const
 
 void EditorOnBus::OnEvent(AtspiEvent* event, void* self)
 {
+    // Called while the bus library dispatches a message: a call on the bus
+    // from here would wait for itself, so the source is only kept.
     auto* editor = static_cast<EditorOnBus*>(self);
     BusEvent heard;
     heard.type = event->type ? event->type : "";
     heard.detail1 = event->detail1;
-    if (event->source) {
-        g_object_ref(event->source);
-        Accessible source(event->source);
-        heard.sourceRole = source.Role();
-        heard.sourceName = source.Name();
-    }
+    if (event->source)
+        heard.source = Accessible(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
     if (G_VALUE_HOLDS_STRING(&event->any_data) && g_value_get_string(&event->any_data))
         heard.text = g_value_get_string(&event->any_data);
     editor->m_events.push_back(heard);
@@ -368,6 +370,11 @@ void EditorOnBus::Pump()
 {
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
+    // What is read next is read afresh from the editor. (Reading without a
+    // cache at all makes the bus library call the editor while it handles
+    // an event, which waits for itself.)
+    if (m_application)
+        atspi_accessible_clear_cache(m_application.get());
 }
 
 bool EditorOnBus::WaitUntil(const std::function<bool()>& condition,

@@ -55,10 +55,9 @@ private:
 
 // An event of the bus, as a screen reader hears it.
 struct BusEvent {
-    std::string type;        // "object:announcement"
-    std::string sourceRole;  // of the object that sent it
-    std::string sourceName;
-    std::string text;        // the announcement's text
+    std::string type;    // "object:announcement"
+    Accessible source;   // the object that sent it
+    std::string text;    // the announcement's text
     int detail1 = 0;
 };
 
@@ -92,9 +91,11 @@ public:
     // Each character typed as its key.
     void Type(const std::string& text);
 
-    // The events heard since the start (or the last ClearEvents).
-    const std::vector<BusEvent>& Events() const { return m_events; }
-    void ClearEvents() { m_events.clear(); }
+    // The events heard since the start (or the last ClearEvents). A copy:
+    // any call on the bus, even letting go of an object, may bring more
+    // events, which must not land in a list being read or cleared.
+    std::vector<BusEvent> Events() const { return m_events; }
+    void ClearEvents();
     // Lets the bus deliver what is pending.
     void Pump();
     bool WaitUntil(const std::function<bool()>& condition,

@@ -17,6 +17,9 @@ fi
 unset NO_AT_BRIDGE
 launcher=/usr/libexec/at-spi-bus-launcher
 work=$(mktemp -d)
+# The bus launcher puts its socket there, and else in the home folder.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
 launcher_pid=$!
 trap 'kill "$launcher_pid" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
