@@ -71,6 +71,7 @@ bool ValueText::Commit()
     if (m_committing)
         return true;
     m_committing = true;
+    const std::string problemBefore = m_kind.problem(m_value.Get());
     const bool accepted = m_value.Parse(GetValue().utf8_str());
     if (accepted) {
         m_accepted();
@@ -82,6 +83,11 @@ bool ValueText::Commit()
     ShowValue();
     if (!accepted)
         TakeFocusBack();
+    // The mark appears as the focus leaves, where a screen reader does not
+    // look: it says so.
+    const std::string problem = m_kind.problem(m_value.Get());
+    if (accepted && !problem.empty() && problem != problemBefore)
+        Announce(this, wxString::FromUTF8(problem));
     m_committing = false;
     return accepted;
 }

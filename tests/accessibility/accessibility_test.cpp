@@ -4,6 +4,7 @@
 // and the Screen Programmer, and the announcements of a transmission.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -207,6 +208,30 @@ TEST(AccessibilityBus, AToggleSaysItsStateWhenSwitched)
     const Accessible gauge =
         editor.Window(std::string("*") + kMainTitle).Find("progress bar", "Memory usage");
     EXPECT_EQ(gauge.ValueText(), "19 of 127 bytes");
+}
+
+// A value the timer cannot take, typed and left with Tab: the mark is an
+// invalid entry, and its sentence is announced, as the focus has moved on.
+TEST(AccessibilityBus, AMarkThatAppearsIsAnnounced)
+{
+    ProgramFile file(kTwoTriggers);
+    EditorOnBus editor({file.Path()});
+    ASSERT_TRUE(editor.Window(kMainTitle));
+    const std::string length = "Interval 1 of trigger 06:30:00: length";
+    ASSERT_TRUE(TabTo(editor, length));
+    // Tab into a text selects it: typing replaces it.
+    editor.Type("10 h");
+    editor.ClearEvents();
+    editor.Press("Tab");
+    const std::string sentence = "Every interval must be shorter than 09:06:08. Unable to program.";
+    EXPECT_TRUE(editor.WaitUntil([&] {
+        const std::vector<std::string> heard = Announcements(editor);
+        return std::find(heard.begin(), heard.end(), sentence) != heard.end();
+    })) << "the mark's sentence was not announced";
+    const Accessible text = editor.Window(std::string("*") + kMainTitle).Find("text", length);
+    EXPECT_EQ(text.Text(), "10:00:00");
+    EXPECT_TRUE(text.Has("invalid-entry"));
+    EXPECT_EQ(text.Description(), sentence);
 }
 
 // Ctrl+T: the Insert dialog is a dialog, its trigger a group named as new,
