@@ -8,7 +8,6 @@
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
-#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -16,6 +15,8 @@
 #include "app/about_dlg.h"
 #include "app/version.h"
 #include "editor/control_description.h"
+#include "editor/trigger_dialog.h"
+#include "editor/trigger_rtc.h"
 #include "file/file_commands.h"
 #include "program/program_problems.h"
 #include "programmer/program_command.h"
@@ -48,9 +49,11 @@ constexpr bool kReadsPendingEdit = true;
 constexpr bool kLeavesPendingEdit = false;
 
 constexpr MenuRoute Command(const char* menu, const char* label, const char* shortcut,
-                            MainFrame::CommandHandler handler, bool readsPendingEdit)
+                            MainFrame::CommandHandler handler, bool readsPendingEdit,
+                            MainFrame::EnabledRule enabledWhen = nullptr)
 {
-    return {menu, MenuItemKind::kCommand, label, shortcut, {handler, readsPendingEdit}};
+    return {menu, MenuItemKind::kCommand, label, shortcut,
+            {handler, readsPendingEdit, enabledWhen}};
 }
 
 constexpr MenuRoute Separator(const char* menu)
@@ -59,7 +62,7 @@ constexpr MenuRoute Separator(const char* menu)
 }
 
 // The menu bar, menu by menu in order. A new command is one row here and
-// its handler.
+// its handler; a command that is greyed at times names its rule.
 const MenuRoute kMenuRoutes[] = {
     Command("&File", "&Open", "Ctrl+O", &MainFrame::OnOpen, kReadsPendingEdit),
     {"&File", MenuItemKind::kRecentFiles, "Open &Recent", "",
@@ -71,16 +74,18 @@ const MenuRoute kMenuRoutes[] = {
     // The close handler reads it, for the close box as for Exit.
     Command("&File", "E&xit", "Ctrl+Q", &MainFrame::OnExit, kLeavesPendingEdit),
     // An edit still in a text is the last step, and the one to undo.
-    Command("&Edit", "&Undo", "Ctrl+Z", &MainFrame::OnUndo, kReadsPendingEdit),
-    Command("&Edit", "&Redo", "Ctrl+Shift+Z", &MainFrame::OnRedo, kReadsPendingEdit),
+    Command("&Edit", "&Undo", "Ctrl+Z", &MainFrame::OnUndo, kReadsPendingEdit,
+            &MainFrame::CanUndo),
+    Command("&Edit", "&Redo", "Ctrl+Shift+Z", &MainFrame::OnRedo, kReadsPendingEdit,
+            &MainFrame::CanRedo),
     Separator("&Edit"),
     // A value still being typed belongs to the trigger that is copied.
     Command("&Edit", "&Duplicate Trigger", "Ctrl+D", &MainFrame::OnDuplicateTrigger,
-            kReadsPendingEdit),
-    Command("&Insert", "Clock Trigger", "Ctrl+T", &MainFrame::OnInsertClockTrigger,
+            kReadsPendingEdit, &MainFrame::HasTriggers),
+    Command("&Insert", "&Clock Trigger", "Ctrl+T", &MainFrame::OnInsertClockTrigger,
             kLeavesPendingEdit),
-    Command("&View", "&Week Overview", "", &MainFrame::OnWeekOverview, kReadsPendingEdit),
-    Command("Help", "&About", "", &MainFrame::OnAbout, kLeavesPendingEdit),
+    Command("&View", "&Week Overview", "Ctrl+W", &MainFrame::OnWeekOverview, kReadsPendingEdit),
+    Command("&Help", "&About", "F1", &MainFrame::OnAbout, kLeavesPendingEdit),
 };
 
 // The buttons under the gauge, routed as the menu items are.
@@ -90,7 +95,9 @@ constexpr MainFrame::CommandRoute kExitButtonRoute{&MainFrame::OnExit, kLeavesPe
 }  // namespace
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size)
-    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
+    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
+      m_triggerColumn(new TriggerColumn(this, *this)),
+      m_triggers(m_triggerColumn->Triggers())
 {
     LoadGeometry();
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
@@ -104,6 +111,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 
 MainFrame::~MainFrame()
 {
+    m_triggerColumn->LoseOwner();
     DisconnectHandlers();
 }
 
@@ -111,13 +119,6 @@ void MainFrame::BuildControls()
 {
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
 
-    m_triggerColumn = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                           wxHSCROLL | wxVSCROLL, "panel");
-    m_triggerColumn->SetScrollRate(5, 5);
-    m_triggerSizer = new wxBoxSizer(wxVERTICAL);
-    m_triggerColumn->SetSizer(m_triggerSizer);
-    m_triggerColumn->Layout();
-    m_triggerSizer->Fit(m_triggerColumn);
     mainSizer->Add(m_triggerColumn, 1, wxEXPAND | wxALL, 0);
 
     m_memoryLabel = new wxStaticText(this, wxID_ANY, "Memory Usage", wxDefaultPosition,
@@ -198,7 +199,7 @@ void MainFrame::BuildMenus()
     m_editMenu = menus["&Edit"];
     m_insertMenu = menus["&Insert"];
     m_viewMenu = menus["&View"];
-    m_helpMenu = menus["Help"];
+    m_helpMenu = menus["&Help"];
     SetMenuBar(m_menuBar);
 
     m_routes.push_back(
@@ -207,7 +208,7 @@ void MainFrame::BuildMenus()
         {m_exitButton->GetId(), m_exitButton->GetId(), wxEVT_BUTTON, kExitButtonRoute});
 
     m_files = std::make_unique<FileCommands>(*this, recentItem);
-    RefreshDuplicateItem();
+    RefreshCommandStates();
 }
 
 int MainFrame::MenuItemId(CommandHandler handler) const
@@ -219,6 +220,16 @@ int MainFrame::MenuItemId(CommandHandler handler) const
     return wxID_NONE;
 }
 
+void MainFrame::RefreshCommandStates()
+{
+    // The toolkit updates no menu on idle here, and runs no shortcut of a
+    // greyed item: each state is set when what its rule reads changes.
+    for (const ConnectedRoute& route : m_routes) {
+        if (route.eventType == wxEVT_MENU && route.route.enabledWhen)
+            m_menuBar->Enable(route.firstId, (this->*route.route.enabledWhen)());
+    }
+}
+
 void MainFrame::ConnectHandlers()
 {
     Connect(wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MainFrame::OnClose));
@@ -226,7 +237,6 @@ void MainFrame::ConnectHandlers()
     for (const ConnectedRoute& route : m_routes)
         Connect(route.firstId, route.lastId, route.eventType,
                 wxCommandEventHandler(MainFrame::OnCommand));
-    Connect(wxEVT_CHILD_FOCUS, wxChildFocusEventHandler(MainFrame::OnChildFocus));
     // Typing in a text of the trigger column reaches the window as it rises.
     Connect(wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextChanged));
 }
@@ -237,7 +247,6 @@ void MainFrame::DisconnectHandlers()
     for (const ConnectedRoute& route : m_routes)
         Disconnect(route.firstId, route.lastId, route.eventType,
                    wxCommandEventHandler(MainFrame::OnCommand));
-    Disconnect(wxEVT_CHILD_FOCUS, wxChildFocusEventHandler(MainFrame::OnChildFocus));
     Disconnect(wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextChanged));
 }
 
@@ -272,7 +281,7 @@ void MainFrame::ShowModified(bool modified)
 {
     ShowTitle(modified);
     RefreshMemoryGauge();
-    RefreshUndoItems();
+    RefreshCommandStates();
 }
 
 void MainFrame::ShowTitle(bool modified)
@@ -339,7 +348,38 @@ void MainFrame::OnProgram(wxCommandEvent&)
 {
     const ProgramProblem problem = RunProgramCommand(this, GetProgram());
     if (problem.place != ProblemPlace::kNone)
-        LeadToProblem(problem);
+        m_triggerColumn->LeadToProblem(problem);
+}
+
+void MainFrame::OnInsertClockTrigger(wxCommandEvent&)
+{
+    TriggerDialog dialog(this, *m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
+                         wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    m_triggerColumn->AppendTrigger(dialog.m_trigger->m_time.Get(), dialog.m_trigger->GetDays());
+    SortTriggers();
+    SetModified(true);
+}
+
+void MainFrame::SetProgram(const Program& program)
+{
+    m_triggerColumn->SetProgram(program);
+    // A program given as a whole shows its whole image, frame included, even
+    // without a trigger; edits show an empty program as an empty gauge.
+    std::vector<uint8_t> image;
+    BuildDeviceImage(image);
+    ShowMemoryUsage(image.size());
+}
+
+void MainFrame::OnDuplicateTrigger(wxCommandEvent&)
+{
+    m_triggerColumn->DuplicateTrigger();
+}
+
+void MainFrame::FitAroundColumn()
+{
+    FitAroundControls(this);
 }
 
 void MainFrame::OnWeekOverview(wxCommandEvent&)

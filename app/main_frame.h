@@ -11,33 +11,32 @@
 
 #include <wx/frame.h>
 
-#include "editor/trigger_column_host.h"
+#include "editor/trigger_column.h"
 #include "program/program.h"
 #include "program/program_history.h"
 #include "window/program_window.h"
 
 class FileCommands;
-struct ProgramProblem;
 class TriggerRTC;
-class wxBoxSizer;
-class wxChildFocusEvent;
 class wxButton;
 class wxGauge;
 class wxMenu;
 class wxMenuBar;
-class wxScrolledWindow;
 class wxStaticText;
 
-class MainFrame : public wxFrame, public TriggerColumnHost, public ProgramWindow {
+class MainFrame : public wxFrame, public TriggerColumnOwner, public ProgramWindow {
 public:
     static const char kTitle[];
 
-    // What a menu item or button runs, and whether a time or length still
-    // being typed is read into the program first.
+    // What a menu item or button runs, whether a time or length still being
+    // typed is read into the program first, and when it can run (the item is
+    // greyed otherwise; null: always).
     using CommandHandler = void (MainFrame::*)(wxCommandEvent&);
+    using EnabledRule = bool (MainFrame::*)() const;
     struct CommandRoute {
         CommandHandler handler = nullptr;
         bool readsPendingEdit = false;
+        EnabledRule enabledWhen = nullptr;
     };
 
     MainFrame(const wxString& title, const wxPoint& position, const wxSize& size);
@@ -51,26 +50,22 @@ public:
     // Reads a focused trigger time or duration text whose typed value is not read yet, as
     // its focus loss would; a keyboard shortcut or the close box never takes the focus away.
     // Returns false when the text was refused.
-    bool CommitPendingEdit();
+    bool CommitPendingEdit() { return m_triggerColumn->CommitPendingEdit(); }
     // Whether the focused trigger time or duration text holds a typed value
     // that differs from the one it shows for the program.
-    bool HasPendingEdit() const;
+    bool HasPendingEdit() const { return m_triggerColumn->HasPendingEdit(); }
 
     void LoadGeometry();
     void SaveGeometry();
 
-    // The trigger column.
-    void SortTriggers() override;
-    void RemoveTrigger(TriggerRTC* trigger) override;
-    void ClearTriggers();
-    TriggerRTC* AppendTrigger(uint32_t timeOfDay, uint8_t days);
-    // Keeps the window wide enough to show the widest trigger panel whole.
-    void KeepTriggersWhole() override;
-    // Tells each trigger panel its place in the column's order.
-    void NumberTriggers();
+    // The trigger column's own, by their design names.
+    void SortTriggers() { m_triggerColumn->SortTriggers(); }
+    void RemoveTrigger(TriggerRTC* trigger) { m_triggerColumn->RemoveTrigger(trigger); }
+    void ClearTriggers() { m_triggerColumn->ClearTriggers(); }
+    void FitAroundColumn() override;
 
     // The program as plain values, in the order of the trigger column.
-    Program GetProgram() const override;
+    Program GetProgram() const override { return m_triggerColumn->GetProgram(); }
     void ShowOpenedProgram(const Program& program) override;
     void ShowNoProgram() override;
     wxWindow* GetDialogParent() override { return this; }
@@ -97,9 +92,15 @@ public:
     virtual void OnAbout(wxCommandEvent& event);
     virtual void OnClose(wxCloseEvent& event);
 
+    // The commands' enabled rules.
+    // A typed edit not read yet is a change Undo takes back (see OnUndo).
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool HasTriggers() const { return !m_triggers.empty(); }
+
 protected:
-    wxScrolledWindow* m_triggerColumn = nullptr;
-    wxBoxSizer* m_triggerSizer = nullptr;
+    // Made first, as the list of triggers below is the column's.
+    TriggerColumn* m_triggerColumn = nullptr;
     wxStaticText* m_spacer = nullptr;
     wxStaticText* m_memoryLabel = nullptr;
     wxGauge* m_memoryGauge = nullptr;
@@ -117,10 +118,14 @@ protected:
     wxMenu* m_insertMenu = nullptr;
     wxMenu* m_viewMenu = nullptr;
     bool m_modified = false;
-    std::vector<TriggerRTC*> m_triggers;
+    // The column's panels, in the order shown.
+    const std::vector<TriggerRTC*>& m_triggers;
     ProgramHistory m_history;
     // The file name and the recent files, with the File menu's commands.
     std::unique_ptr<FileCommands> m_files;
+
+    // The id of the menu item routed to the handler.
+    int MenuItemId(CommandHandler handler) const;
 
 private:
     void BuildControls();
@@ -129,30 +134,22 @@ private:
     void DisconnectHandlers();
     // Every menu item and button comes here, and runs its route.
     void OnCommand(wxCommandEvent& event);
-    // The id of the menu item routed to the handler.
-    int MenuItemId(CommandHandler handler) const;
     void RefreshMemoryGauge();
-    // Flag, title, gauge and the Undo and Redo items, for a program that is
+    // Flag, title, gauge and the commands' states, for a program that is
     // already in the history.
     void ShowModified(bool modified);
     // The flag and the title alone.
     void ShowTitle(bool modified);
     // The program as it is now is the only one in the undo history.
     void StartHistory();
-    void RefreshUndoItems();
+    // Greys or enables each menu item by its route's rule; called wherever
+    // what a rule reads changes: the program shown or changed, the history
+    // moved, a text typed into.
+    void RefreshCommandStates();
     // Any text of the trigger column typed into: Undo follows its pending edit.
     void OnTextChanged(wxCommandEvent& event);
-    // After the Program command found a problem: the control that holds the
-    // value at fault is scrolled into view and given the focus.
-    void LeadToProblem(const ProgramProblem& problem);
     // Shows an image length in the memory gauge; one beyond its range fills it.
     void ShowMemoryUsage(size_t imageLength);
-    // Edit > Duplicate Trigger copies the trigger that holds the focus, or
-    // the one that held it last.
-    void OnChildFocus(wxChildFocusEvent& event);
-    TriggerRTC* TriggerToDuplicate() const;
-    void RefreshDuplicateItem();
-    TriggerRTC* m_lastFocusedTrigger = nullptr;
 
     // The ids each route answers, from the first to the last, for its event.
     struct ConnectedRoute {

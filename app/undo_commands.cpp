@@ -3,8 +3,6 @@
 // the saved one. An opened program starts the history afresh.
 #include "app/main_frame.h"
 
-#include <wx/menu.h>
-
 void MainFrame::OnUndo(wxCommandEvent&)
 {
     if (!m_history.CanUndo())
@@ -32,6 +30,7 @@ void MainFrame::ShowOpenedProgram(const Program& program)
 void MainFrame::ShowNoProgram()
 {
     ClearTriggers();
+    ShowMemoryUsage(0);
     StartHistory();
 }
 
@@ -40,20 +39,21 @@ void MainFrame::StartHistory()
     m_history.Reset(GetProgram(), true);
     // The gauge stays as SetProgram showed the program as a whole.
     ShowTitle(false);
-    RefreshUndoItems();
+    RefreshCommandStates();
 }
 
 void MainFrame::OnTextChanged(wxCommandEvent& event)
 {
     event.Skip();
-    RefreshUndoItems();
+    RefreshCommandStates();
 }
 
-void MainFrame::RefreshUndoItems()
+bool MainFrame::CanUndo() const
 {
-    // A typed edit not read yet is a change Undo takes back (see OnUndo).
-    // The item must be enabled for it: the toolkit runs no shortcut of a
-    // greyed item.
-    m_editMenu->Enable(MenuItemId(&MainFrame::OnUndo), m_history.CanUndo() || HasPendingEdit());
-    m_editMenu->Enable(MenuItemId(&MainFrame::OnRedo), m_history.CanRedo());
+    return m_history.CanUndo() || HasPendingEdit();
+}
+
+bool MainFrame::CanRedo() const
+{
+    return m_history.CanRedo();
 }

@@ -9,7 +9,7 @@
 #include "editor/compact_button.h"
 #include "editor/icon_button.h"
 #include "editor/icons.h"
-#include "editor/trigger_rtc.h"
+#include "editor/interval_host.h"
 #include "editor/value_text.h"
 #include "program/program_problems.h"
 
@@ -20,9 +20,9 @@ const ValueTextKind kLengthKind = {"Length, e.g. 90 s, 1.5 min or 1:30:00", kLon
 
 }  // namespace
 
-Interval::Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID id,
-                   const wxPoint& pos, const wxSize& size, long style)
-    : wxPanel(parent, id, pos, size, style)
+Interval::Interval(wxWindow* parent, IntervalHost& host, bool state, uint32_t duration,
+                   wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxPanel(parent, id, pos, size, style), m_host(host)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* spacer =
@@ -85,8 +85,7 @@ void Interval::ShowPlace(const wxString& place)
 
 void Interval::SetModified(bool modified)
 {
-    if (auto* trigger = dynamic_cast<TriggerRTC*>(GetParent()))
-        trigger->SetModified(modified);
+    m_host.SetModified(modified);
 }
 
 void Interval::OnToggleState(wxCommandEvent&)
@@ -105,11 +104,8 @@ void Interval::OnDurationKillFocus(wxFocusEvent& event)
 
 void Interval::OnDeleteInterval(wxCommandEvent&)
 {
-    auto* trigger = dynamic_cast<TriggerRTC*>(GetParent());
-    if (!trigger)
-        return;
-    trigger->SetModified(true);
-    trigger->RemoveInterval(this);
+    m_host.SetModified(true);
+    m_host.RemoveInterval(this);
 }
 
 // An unchanged label is left alone: a program shown again after Undo touches

@@ -9,13 +9,15 @@
 #include "editor/value_text.h"
 #include "timevalue/time_interval.h"
 
+class IntervalHost;
 class wxBitmapButton;
 class wxButton;
 
 class Interval : public wxPanel {
 public:
-    Interval(wxWindow* parent, bool state, uint32_t duration, wxWindowID id, const wxPoint& pos,
-             const wxSize& size, long style);
+    // `host` is the trigger panel that holds the row, normally its parent.
+    Interval(wxWindow* parent, IntervalHost& host, bool state, uint32_t duration, wxWindowID id,
+             const wxPoint& pos, const wxSize& size, long style);
     ~Interval() override;
 
     // Shows these values, as when a program is shown again after Undo; the
@@ -43,4 +45,6 @@ public:
 private:
     void ShowState();
     wxString m_place;
+
+    IntervalHost& m_host;
 };

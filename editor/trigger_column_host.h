@@ -1,5 +1,6 @@
-// What a trigger panel asks of the window whose column holds it. The main
-// window implements it; the panels see nothing else of that window.
+// What a trigger panel asks of the trigger column that holds it (the panel
+// of the insert-trigger dialog reports to the main window's column too).
+// TriggerColumn implements it; the panels see nothing else of the column.
 #pragma once
 
 class TriggerRTC;

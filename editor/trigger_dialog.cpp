@@ -9,14 +9,15 @@
 #include "window/window_fit.h"
 #include "editor/trigger_rtc.h"
 
-TriggerDialog::TriggerDialog(wxWindow* parent, wxWindowID id, const wxString& title,
-                             const wxPoint& pos, const wxSize& size, long style)
+TriggerDialog::TriggerDialog(wxWindow* parent, TriggerColumnHost& column, wxWindowID id,
+                             const wxString& title, const wxPoint& pos, const wxSize& size,
+                             long style)
     : wxDialog(parent, id, title, pos, size, style)
 {
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
 
-    m_trigger = new TriggerRTC(this, wxEmptyString, 0, false, wxID_ANY, wxDefaultPosition,
-                               wxDefaultSize, wxTAB_TRAVERSAL);
+    m_trigger = new TriggerRTC(this, column, wxEmptyString, 0, false, wxID_ANY,
+                               wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     mainSizer->Add(m_trigger, 1, wxEXPAND | wxALL, 5);
 
     m_buttonSizer = new wxStdDialogButtonSizer();

@@ -4,14 +4,17 @@
 
 #include <wx/dialog.h>
 
+class TriggerColumnHost;
 class TriggerRTC;
 class wxButton;
 class wxStdDialogButtonSizer;
 
 class TriggerDialog : public wxDialog {
 public:
-    TriggerDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                  const wxSize& size, long style);
+    // The dialog's trigger panel reports its edits to `column`, the main
+    // window's trigger column, like any trigger panel.
+    TriggerDialog(wxWindow* parent, TriggerColumnHost& column, wxWindowID id,
+                  const wxString& title, const wxPoint& pos, const wxSize& size, long style);
     ~TriggerDialog() override;
 
     // OK, also from Enter: a time still being typed is read first, and a
@@ -21,7 +24,6 @@ public:
     wxStdDialogButtonSizer* m_buttonSizer = nullptr;
     wxButton* m_okButton = nullptr;
     wxButton* m_cancelButton = nullptr;
-    // Days and start time of the new trigger; it reports edits to the main
-    // window like any trigger panel.
+    // Days and start time of the new trigger.
     TriggerRTC* m_trigger = nullptr;
 };

@@ -29,10 +29,10 @@ const char kAddIntervalDescription[] = "Add an interval";
 
 }  // namespace
 
-TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfDay,
-                       bool showColumnControls, wxWindowID id, const wxPoint& pos,
-                       const wxSize& size, long style)
-    : wxPanel(parent, id, pos, size, style)
+TriggerRTC::TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString& label,
+                       uint32_t timeOfDay, bool showColumnControls, wxWindowID id,
+                       const wxPoint& pos, const wxSize& size, long style)
+    : wxPanel(parent, id, pos, size, style), m_host(host)
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     m_mainSizer = new wxBoxSizer(wxVERTICAL);
@@ -76,8 +76,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfD
     }
     m_timeText = new ValueText(this, m_time, kStartTimeKind, [this] {
         NamePlaces();
-        if (TriggerColumnHost* host = GetColumnHost())
-            host->SortTriggers();
+        m_host.SortTriggers();
         SetModified(true);
     });
     grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
@@ -198,15 +197,13 @@ void TriggerRTC::RemoveInterval(Interval* interval)
 
 void TriggerRTC::SetModified(bool modified)
 {
-    if (TriggerColumnHost* host = GetColumnHost())
-        host->SetModified(modified);
+    m_host.SetModified(modified);
 }
 
 void TriggerRTC::OnDeleteTrigger(wxCommandEvent&)
 {
     SetModified(true);
-    if (TriggerColumnHost* host = GetColumnHost())
-        host->RemoveTrigger(this);
+    m_host.RemoveTrigger(this);
 }
 
 void TriggerRTC::OnDayClicked(wxCommandEvent&)
@@ -227,15 +224,9 @@ void TriggerRTC::OnAddInterval(wxCommandEvent&)
     SetModified(true);
 }
 
-TriggerColumnHost* TriggerRTC::GetColumnHost() const
-{
-    wxWindow* parent = GetParent();
-    return parent ? dynamic_cast<TriggerColumnHost*>(parent->GetParent()) : nullptr;
-}
-
 Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
 {
-    auto* row = new Interval(this, state, duration, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    auto* row = new Interval(this, *this, state, duration, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                              wxTAB_TRAVERSAL);
     m_intervals.push_back(row);
     m_mainSizer->Add(row, 0, wxEXPAND | wxALL, 2);
@@ -257,8 +248,7 @@ void TriggerRTC::LayoutWithColumn()
         parent->Layout();
         parent->FitInside();
         // A new row may be wider than the window has room for.
-        if (TriggerColumnHost* host = GetColumnHost())
-            host->KeepTriggersWhole();
+        m_host.KeepTriggersWhole();
     }
 }
 

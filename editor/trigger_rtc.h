@@ -8,6 +8,7 @@
 
 #include <wx/panel.h>
 
+#include "editor/interval_host.h"
 #include "editor/value_text.h"
 #include "program/program.h"
 #include "timevalue/time_rtc.h"
@@ -20,13 +21,15 @@ class wxCheckBox;
 class wxStaticLine;
 class wxStaticText;
 
-class TriggerRTC : public wxPanel {
+class TriggerRTC : public wxPanel, public IntervalHost {
 public:
-    // showColumnControls is false inside the insert-trigger dialog, which
-    // hides the separator line, the delete button and the add-interval button.
-    TriggerRTC(wxWindow* parent, const wxString& label, uint32_t timeOfDay,
-               bool showColumnControls, wxWindowID id, const wxPoint& pos, const wxSize& size,
-               long style);
+    // `host` is the trigger column the panel reports to: the one that holds
+    // it, or the main window's for the panel of the insert-trigger dialog.
+    // showColumnControls is false inside that dialog, which hides the
+    // separator line, the delete button and the add-interval button.
+    TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString& label,
+               uint32_t timeOfDay, bool showColumnControls, wxWindowID id, const wxPoint& pos,
+               const wxSize& size, long style);
     ~TriggerRTC() override;
 
     // The DayBit of each day ticked; bit 0 is never set.
@@ -38,10 +41,10 @@ public:
     // Shows the trigger's values in this panel, reusing its rows and adding
     // or removing rows as needed; the program is not marked modified.
     void SetTrigger(const ProgramTrigger& trigger);
-    void RemoveInterval(Interval* interval);
+    void RemoveInterval(Interval* interval) override;
 
-    // Reports an edit to the window whose column holds the panel.
-    void SetModified(bool modified);
+    // Reports an edit to the trigger column.
+    void SetModified(bool modified) override;
 
     // Where the trigger stands in the column's order, 1 at the top, for
     // the names screen readers hear ("Trigger 2, 09:15:00: delete"); the
@@ -73,9 +76,7 @@ public:
     std::vector<Interval*> m_intervals;
 
 private:
-    // The panel's parent is the trigger column or the insert-trigger dialog;
-    // the window that holds the column is the parent of either.
-    TriggerColumnHost* GetColumnHost() const;
+    TriggerColumnHost& m_host;
     Interval* AppendIntervalRow(bool state, uint32_t duration);
     void LayoutWithColumn();
     // Marks the title and the add-interval button of a trigger without

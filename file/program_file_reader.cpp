@@ -37,8 +37,6 @@ constexpr std::string_view kTriggerEnd = "\t</Trigger>";
 
 enum class LineResult { kLine, kEndOfFile, kTooLong, kReadError };
 
-using PieceReader = ProgramFilePieces;
-
 // Splits the file into lines at LF, taking the file piece by piece, so that
 // no more of it is read than the lines asked for, and no line further than
 // one character past the longest a line may be. The last line needs no line
@@ -46,7 +44,7 @@ using PieceReader = ProgramFilePieces;
 // file was cut between CR and LF); any other CR is part of the line.
 class LineSource {
 public:
-    explicit LineSource(PieceReader read) : m_read(std::move(read)) {}
+    explicit LineSource(FilePieceReader read) : m_read(std::move(read)) {}
 
     LineResult Next(std::string& line)
     {
@@ -88,7 +86,7 @@ public:
     }
 
 private:
-    PieceReader m_read;
+    FilePieceReader m_read;
     std::string_view m_rest;
 };
 
@@ -207,7 +205,7 @@ bool ParseProgramFile(std::string_view bytes, Program& program)
         program);
 }
 
-bool ReadProgramFilePieces(const ProgramFilePieces& read, Program& program)
+bool ReadProgramFilePieces(const FilePieceReader& read, Program& program)
 {
     LineSource lines(read);
     return ParseLines(lines, program);

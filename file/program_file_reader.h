@@ -1,10 +1,10 @@
 // Reads program files (.tvl) into a program.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "file/regular_file_reader.h"
 #include "program/program.h"
 
 // Appends the triggers of the program file `bytes` to `program`. Returns
@@ -22,5 +22,4 @@ bool ReadProgramFileAt(const std::string& utf8Path, Program& program);
 // `read` sets the next piece (an empty one at the end of the file) and
 // returns false when the file cannot be read, which rejects it. The pieces
 // may split the file anywhere.
-using ProgramFilePieces = std::function<bool(std::string_view& piece)>;
-bool ReadProgramFilePieces(const ProgramFilePieces& read, Program& program);
+bool ReadProgramFilePieces(const FilePieceReader& read, Program& program);

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "file/file_descriptor_posix.h"
+
 namespace {
 
 FileReadCall& ReadCall()
@@ -19,31 +21,13 @@ FileReadCall& ReadCall()
     return call;
 }
 
-// A file descriptor closed when it goes out of scope.
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : m_fd(fd) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile()
-    {
-        if (m_fd >= 0) {
-            close(m_fd);
-        }
-    }
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 }  // namespace
 
 FilePieceReader OpenRegularFileReader(const std::string& utf8Path, std::size_t pieceSize)
 {
     // Opened without waiting, since opening a FIFO waits for a writer; only
     // a regular file is read at all (a device such as /dev/zero never ends).
-    auto file = std::make_shared<OpenFile>(open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    auto file = std::make_shared<FileDescriptor>(open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     if (file->Get() < 0 || fstat(file->Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};

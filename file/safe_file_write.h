@@ -26,20 +26,6 @@
 // lose it in a power cut.
 bool WriteFileSafely(const std::string& path, const std::string& bytes);
 
-// The calls that make the new content durable, as the write makes them:
-// `flush` (fsync) of the temporary file and later of the folder, `rename` of
-// the temporary file over the target, and `openFolder` for the folder's
-// flush. Only tests replace them: to see their order, or to make one fail as
-// a damaged file system would. Returns the previous ones.
-struct DurableWriteCalls {
-    std::function<int(int fd)> flush;
-    std::function<int(const char* from, const char* to)> rename;
-    std::function<int(const char* folder)> openFolder;
-};
-DurableWriteCalls ReplaceDurableWriteCalls(DurableWriteCalls calls);
-// The calls the write makes when no test has replaced them.
-DurableWriteCalls SystemDurableWriteCalls();
-
 // Runs between the complete, flushed temporary file and the rename that makes
 // it the target, with the temporary file's path. Only tests set it: to look at
 // the temporary file, or to make the last step fail as a read-only or

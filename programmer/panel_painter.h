@@ -1,9 +1,8 @@
 // Paints the flash panel's phases from the transmission worker, on a display
 // connection of the worker's own, so that no work of the GUI thread stands
 // between a swap's deadline and the screen. One source file per platform,
-// chosen at build time: panel_painter_x11.cpp, panel_painter_windows.cpp
-// (GDI), and panel_painter_none.cpp where there is no such connection and
-// the worker hands its swaps to the GUI thread instead.
+// chosen at build time: panel_painter_x11.cpp and panel_painter_windows.cpp
+// (GDI).
 #pragma once
 
 #include <memory>

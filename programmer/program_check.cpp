@@ -18,8 +18,3 @@ ProgramProblem LocateProgrammingProblem(const Program& program)
                 "Memory usage exceeds device memory size. Unable to program."};
     return {};
 }
-
-std::string FindProgrammingProblem(const Program& program)
-{
-    return LocateProgrammingProblem(program).message;
-}

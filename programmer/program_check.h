@@ -1,8 +1,6 @@
 // What makes a program impossible to send to the timer.
 #pragma once
 
-#include <string>
-
 #include "program/program.h"
 #include "program/program_problems.h"
 
@@ -11,7 +9,3 @@
 // of the day, an image too big for the memory. Its place is kNone when the
 // program can be sent.
 ProgramProblem LocateProgrammingProblem(const Program& program);
-
-// The message that tells the user why the program cannot be sent, or an
-// empty string when it can.
-std::string FindProgrammingProblem(const Program& program);

@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 
 #include "editor/control_description.h"
+#include "timevalue/clock_units.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void WeekChart::Draw(wxDC& dc, const wxSize& size) const
     for (size_t day = 0; day <= kDaysInWeek; ++day)
         Fill(dc, kRowLineColour, frame.left, std::min(frame.RowTop(day), frame.bottom - 1), width, 1);
     for (int hour = 0; hour <= 24; hour += kHoursPerMark) {
-        const int x = frame.XOf(static_cast<uint32_t>(hour) * 3'600'000);
+        const int x = frame.XOf(static_cast<uint32_t>(hour) * kMsPerHour);
         Fill(dc, kHourLineColour, x, frame.top, 1, frame.bottom - frame.top);
         Fill(dc, kTextColour, x, frame.bottom, 1, sizes.tick);
         const wxString label = wxString::Format("%02d", hour);

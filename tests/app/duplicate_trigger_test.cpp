@@ -12,17 +12,11 @@
 
 namespace {
 
-const char kDuplicate[] = "&Duplicate Trigger\tCtrl+D";
-
 class DuplicateTriggerTest : public MainFrameTest {
 protected:
-    void Duplicate() { frame->SelectMenu("&Edit", kDuplicate); }
+    void Duplicate() { frame->SelectMenu(&MainFrame::OnDuplicateTrigger); }
 
-    bool DuplicateEnabled() const
-    {
-        const int id = frame->m_menuBar->FindMenuItem("&Edit", kDuplicate);
-        return id != wxNOT_FOUND && frame->m_menuBar->IsEnabled(id);
-    }
+    bool DuplicateEnabled() const { return frame->IsMenuEnabled(&MainFrame::OnDuplicateTrigger); }
 
     void Open(const Program& program)
     {
@@ -62,7 +56,7 @@ TEST_F(DuplicateTriggerTest, CopiesTheFocusedTriggerAfterItsOriginal)
         expected.insert(expected.begin() + static_cast<long>(c.copyAt),
                         kThree[c.focusedTrigger]);
         EXPECT_EQ(frame->GetProgram(), expected) << c.name;
-        EXPECT_TRUE(frame->m_modified) << c.name;
+        EXPECT_TRUE(frame->IsModified()) << c.name;
         EXPECT_TRUE(frame->GetTitle().StartsWith("*")) << c.name;
         // The user goes on in the copy.
         EXPECT_EQ(wxWindow::FindFocus(), frame->m_triggers[c.copyAt]->m_timeText) << c.name;
@@ -70,10 +64,10 @@ TEST_F(DuplicateTriggerTest, CopiesTheFocusedTriggerAfterItsOriginal)
                   kThree[c.focusedTrigger].intervals.size());
         EXPECT_NE(frame->m_triggers[c.copyAt], frame->m_triggers[c.focusedTrigger]);
 
-        frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+        frame->SelectMenu(&MainFrame::OnUndo);
         EXPECT_EQ(frame->GetProgram(), kThree) << c.name << ": undone";
-        EXPECT_FALSE(frame->m_modified) << c.name << ": undone";
-        frame->SelectMenu("&Edit", "&Redo\tCtrl+Shift+Z");
+        EXPECT_FALSE(frame->IsModified()) << c.name << ": undone";
+        frame->SelectMenu(&MainFrame::OnRedo);
         EXPECT_EQ(frame->GetProgram(), expected) << c.name << ": redone";
     }
 }
@@ -107,7 +101,7 @@ TEST_F(DuplicateTriggerTest, GreyedWithoutTriggers)
     EXPECT_FALSE(DuplicateEnabled());
     Duplicate();
     EXPECT_TRUE(frame->m_triggers.empty());
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 
     Open(kThree);
     EXPECT_TRUE(DuplicateEnabled());
@@ -116,6 +110,6 @@ TEST_F(DuplicateTriggerTest, GreyedWithoutTriggers)
         Yield();
     }
     EXPECT_FALSE(DuplicateEnabled());
-    frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+    frame->SelectMenu(&MainFrame::OnUndo);
     EXPECT_TRUE(DuplicateEnabled());
 }

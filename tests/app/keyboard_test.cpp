@@ -136,8 +136,9 @@ TEST_F(KeyboardTest, ARefusedValueTakesTheFocusBackWithItsTextSelected)
 // In the Insert dialog the focus went to the Sunday box.
 TEST_F(KeyboardTest, ARefusedTimeInTheInsertDialogTakesTheFocusBack)
 {
-    auto* dialog = new TriggerDialog(frame, wxID_ANY, "Tavlin - Insert Trigger", wxDefaultPosition,
-                                     wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+    auto* dialog =
+        new TriggerDialog(frame, *frame->m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
+                          wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
     dialog->Show();
     ASSERT_NO_FATAL_FAILURE(WaitUntilActive(*dialog));
     wxTextCtrl* text = dialog->m_trigger->m_timeText;
@@ -158,8 +159,9 @@ TEST_F(KeyboardTest, ARefusedTimeInTheInsertDialogTakesTheFocusBack)
 // time still being typed, or refuses it and stays open.
 TEST_F(KeyboardTest, EnterInTheInsertDialogInsertsTheTimeBeingTyped)
 {
-    auto* dialog = new TriggerDialog(frame, wxID_ANY, "Tavlin - Insert Trigger", wxDefaultPosition,
-                                     wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+    auto* dialog =
+        new TriggerDialog(frame, *frame->m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
+                          wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
     dialog->Show();
     ASSERT_NO_FATAL_FAILURE(WaitUntilActive(*dialog));
     wxTextCtrl* text = dialog->m_trigger->m_timeText;
@@ -241,7 +243,7 @@ TEST_F(KeyboardTest, TabbingThroughAnUnchangedTextChangesNothing)
     }
     EXPECT_EQ(trigger->m_timeText->GetValue(), "25:00:00");
     EXPECT_EQ(frame->GetProgram(), late);
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(frame->GetTitle(), MainFrame::kTitle);
     EXPECT_EQ(trigger->m_timeText->GetToolTipText(), mark);
 }

@@ -24,9 +24,6 @@
 
 namespace {
 
-const char kPlainTitle[] = "Tavlin - Programmer Timer v2";
-const char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
-
 std::string StoreFilePath()
 {
     return std::string(getenv("XDG_CONFIG_HOME")) + "/Tavlin Controls.conf";
@@ -101,7 +98,7 @@ private:
 TEST_F(MainFrameTest, StartsEmptyAndUnmodified)
 {
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_TRUE(frame->m_triggers.empty());
     EXPECT_TRUE(frame->m_files->GetFileName().empty());
     EXPECT_EQ(frame->m_memoryGauge->GetRange(), 128);
@@ -114,15 +111,15 @@ TEST_F(MainFrameTest, TitleFollowsTheModifiedFlagBothWays)
 {
     // A report of an edit that changed nothing sets no "*".
     frame->SetModified(true);
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     frame->Compose({{3'600'000, 0xFE, {{true, 60'000}}}});
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(frame->IsModified());
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
     frame->SetModified(true);
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
     frame->SetModified(false);
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
 }
 
@@ -149,12 +146,11 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrder)
          {"&Open\tCtrl+O", "Open &Recent", "", "&Save\tCtrl+S", "Save &As\tCtrl+Shift+S", "",
           "E&xit\tCtrl+Q"}},
         {"&Edit", {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "", "&Duplicate Trigger\tCtrl+D"}},
-        {"&Insert", {"Clock Trigger\tCtrl+T"}},
-        {"&View", {"&Week Overview"}},
-        {"Help", {"&About"}},
+        {"&Insert", {"&Clock Trigger\tCtrl+T"}},
+        {"&View", {"&Week Overview\tCtrl+W"}},
+        {"&Help", {"&About\tF1"}},
     };
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar, frame->m_menuBar);
     ASSERT_EQ(bar->GetMenuCount(), menus.size());
     for (size_t m = 0; m < menus.size(); ++m) {
         EXPECT_EQ(bar->GetMenuLabel(m), menus[m].title);
@@ -179,12 +175,8 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrder)
             }
         }
     }
-    EXPECT_EQ(frame->m_fileMenu, bar->GetMenu(0));
-    EXPECT_EQ(frame->m_editMenu, bar->GetMenu(1));
-    EXPECT_EQ(frame->m_insertMenu, bar->GetMenu(2));
-    EXPECT_EQ(frame->m_viewMenu, bar->GetMenu(3));
-    EXPECT_EQ(frame->m_helpMenu, bar->GetMenu(4));
-    EXPECT_EQ(frame->m_recentMenu, frame->m_fileMenu->FindItemByPosition(1)->GetSubMenu());
+    // The File menu's second item lists the recent files.
+    EXPECT_NE(bar->GetMenu(0)->FindItemByPosition(1)->GetSubMenu(), nullptr);
 }
 
 TEST_F(MainFrameTest, ClosingAnUnmodifiedProgramStoresTheGeometryAndEnds)
@@ -213,7 +205,7 @@ TEST_F(MainFrameTest, ExitButtonAndFileExitCloseTheWindow)
 
     auto* second = new MainFrameUnderTest();
     second->Show();
-    second->SelectMenu("&File", "E&xit");
+    second->SelectMenu(&MainFrame::OnExit);
     EXPECT_TRUE(WaitFor([second] { return !FrameIsAlive(second); }));
 }
 
@@ -332,7 +324,7 @@ TEST_F(GuiTest, AStoreWithGarbageStartsAtTheDefaultSizeAndShowsNothing)
     // A window manager maps a new window through sizes of its own first.
     ASSERT_TRUE(WaitFor([frame] { return frame->GetSize() == wxSize(333, 444); }));
     const wxSize size = frame->GetSize();
-    frame->SelectMenu("&File", "E&xit");
+    frame->SelectMenu(&MainFrame::OnExit);
     ASSERT_TRUE(WaitFor([frame] { return !FrameIsAlive(frame); }));
 
     MainFrameUnderTest next;
@@ -357,7 +349,7 @@ TEST_F(GuiTest, StoredGeometryTooSmallForTheControlsGrowsToThem)
 TEST_F(MainFrameTest, AboutShowsNameVersionAndWebAddress)
 {
     wxString title, text;
-    wxTEST_DIALOG(frame->SelectMenu("Help", "&About"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnAbout),
                   ExpectDialog<AboutDlg>([&](AboutDlg& dialog) {
                       title = dialog.GetTitle();
                       for (wxWindow* child : dialog.GetChildren())

@@ -17,6 +17,7 @@
 #include "file/program_file_writer.h"
 #include "programmer/device_image.h"
 #include "programmer/screen_programmer_dialog.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/gui_test.h"
 #include "week/week_chart.h"
 #include "week/week_overview_dialog.h"
@@ -30,14 +31,6 @@ const Program kSample = {
     {3'600'000, 0x3E, {{true, 3'600'000}, {false, 30'000}}},
     {27'130'999, 0x82, {{true, 90'500}}},
 };
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 bool FrameIsAlive(wxWindow* frame)
 {
@@ -86,28 +79,15 @@ void PressCloseBox(wxWindow* frame)
     frame->GetEventHandler()->ProcessEvent(event);
 }
 
-class PendingEditTest : public MainFrameTest {
+class PendingEditTest : public MainFrameTest, protected PathDialogStandIn {
 protected:
-    void SetUp() override
-    {
-        MainFrameTest::SetUp();
-        m_previousAsker = ReplaceProgramPathAsker(AnswerPathsFrom(answers));
-    }
-
-    void TearDown() override
-    {
-        ReplaceProgramPathAsker(m_previousAsker);
-        EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
-        MainFrameTest::TearDown();
-    }
-
     // An unmodified program with an edit typed into a text that keeps the
     // focus.
     void TypeWithoutLeaving(const Edit& edit)
     {
         wxTextCtrl* text = FocusUntouched(edit);
         text->ChangeValue(edit.typed);
-        ASSERT_FALSE(frame->m_modified);
+        ASSERT_FALSE(frame->IsModified());
     }
 
     // An unmodified program with the focus in the edit's text, which still
@@ -129,12 +109,6 @@ protected:
     }
 
     std::string Path(const Edit& edit) const { return ScratchPath(std::string(edit.name) + ".tvl"); }
-
-    // The answers the file dialog gives, in order; "" cancels it.
-    std::deque<wxString> answers;
-
-private:
-    ProgramPathAsker m_previousAsker;
 };
 
 }  // namespace
@@ -144,14 +118,14 @@ TEST_F(PendingEditTest, SaveAndSaveAsWriteTheTypedValue)
     for (const Edit& edit : kEdits) {
         TypeWithoutLeaving(edit);
         frame->m_files->SetFileName(Path(edit));
-        frame->SelectMenu("&File", "&Save");
+        frame->SelectMenu(&MainFrame::OnSave);
         EXPECT_EQ(ReadBytes(Path(edit)), FormatProgramFile(edit.expected)) << edit.name;
-        EXPECT_FALSE(frame->m_modified) << edit.name;
+        EXPECT_FALSE(frame->IsModified()) << edit.name;
 
         TypeWithoutLeaving(edit);
         const std::string other = ScratchPath(std::string("as-") + edit.name + ".tvl");
         answers = {other};
-        frame->SelectMenu("&File", "Save &As");
+        frame->SelectMenu(&MainFrame::OnSaveAs);
         EXPECT_EQ(ReadBytes(other), FormatProgramFile(edit.expected)) << edit.name;
     }
 }
@@ -161,14 +135,14 @@ TEST_F(PendingEditTest, OpenAndOpenRecentAskToSaveTheTypedValue)
     const std::string recent = ScratchPath("recent.tvl");
     std::ofstream(recent, std::ios::binary) << FormatProgramFile({kSample[1]});
     answers = {recent};
-    frame->SelectMenu("&File", "&Open");
+    frame->SelectMenu(&MainFrame::OnOpen);
     struct Command {
         const char* name;
         std::deque<wxString> openAnswers;  // after the save dialog's
         std::function<void(MainFrameUnderTest&)> run;
     };
     const Command commands[] = {
-        {"Open", {""}, [](MainFrameUnderTest& f) { f.SelectMenu("&File", "&Open"); }},
+        {"Open", {""}, [](MainFrameUnderTest& f) { f.SelectMenu(&MainFrame::OnOpen); }},
         {"Open Recent", {}, [](MainFrameUnderTest& f) {
              wxCommandEvent event(wxEVT_MENU, wxID_FILE1);
              event.SetEventObject(&f);
@@ -196,7 +170,7 @@ TEST_F(PendingEditTest, WeekOverviewShowsTheTypedValue)
     for (const Edit& edit : kEdits) {
         TypeWithoutLeaving(edit);
         wxImage shown, typed, untyped;
-        wxTEST_DIALOG(frame->SelectMenu("&View", "&Week Overview"),
+        wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnWeekOverview),
                       ExpectDialog<WeekOverviewDialog>([&](WeekOverviewDialog& dialog) {
                           const wxSize size = dialog.GetChart()->GetSize();
                           shown = dialog.GetChart()->Picture();
@@ -243,7 +217,7 @@ TEST_F(PendingEditTest, EveryWayOfClosingAsksToSaveTheTypedValue)
     };
     const Closing closings[] = {
         {"Exit button", [](MainFrameUnderTest& f) { Click(f.m_exitButton); }},
-        {"File > Exit", [](MainFrameUnderTest& f) { f.SelectMenu("&File", "E&xit"); }},
+        {"File > Exit", [](MainFrameUnderTest& f) { f.SelectMenu(&MainFrame::OnExit); }},
         {"close box", [](MainFrameUnderTest& f) { PressCloseBox(&f); }},
     };
     for (const Closing& closing : closings) {
@@ -264,16 +238,16 @@ TEST_F(PendingEditTest, AnInvalidTypedValueIsRefusedAsAtAFocusLossAndTheCommandG
 {
     TypeWithoutLeaving({"time", kEdits[0].text, "later", kSample});
     frame->m_files->SetFileName(ScratchPath("week.tvl"));
-    wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
                   ExpectMessage("Invalid time", "Tavlin - Invalid time", wxICON_ERROR));
     EXPECT_EQ(ReadBytes(ScratchPath("week.tvl")), FormatProgramFile(kSample));
     EXPECT_EQ(frame->m_triggers[0]->m_timeText->GetValue(), "01:00:00");
 
     TypeWithoutLeaving({"duration", kEdits[1].text, "soon", kSample});
-    wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
                   ExpectMessage("Invalid interval", "Tavlin - Invalid time", wxICON_ERROR));
     EXPECT_EQ(frame->m_triggers[0]->m_intervals[0]->m_durationText->GetValue(), "01:00:00");
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(PendingEditTest, AFocusedUntouchedTextLeavesAnUnchangedProgramUnchanged)
@@ -284,8 +258,8 @@ TEST_F(PendingEditTest, AFocusedUntouchedTextLeavesAnUnchangedProgramUnchanged)
         // Open asks nothing before its file dialog, and the close box closes
         // at once; an unexpected question fails the test.
         answers = {""};
-        frame->SelectMenu("&File", "&Open");
-        EXPECT_FALSE(frame->m_modified) << edit.name;
+        frame->SelectMenu(&MainFrame::OnOpen);
+        EXPECT_FALSE(frame->IsModified()) << edit.name;
         PressCloseBox(frame);
         EXPECT_TRUE(WaitFor([this] { return !FrameIsAlive(frame); })) << edit.name;
     }
@@ -304,7 +278,7 @@ TEST_F(PendingEditTest, TheRefusalBoxTakingTheFocusShowsOnce)
         TypeWithoutLeaving(invalid[i]);
         wxTextCtrl* text = invalid[i].text(*frame);
         frame->m_files->SetFileName(ScratchPath("week.tvl"));
-        wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+        wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
                       ExpectDialog<wxMessageDialog>([&](wxMessageDialog& box) {
                           EXPECT_EQ(box.GetMessage(), messages[i]);
                           wxFocusEvent focusLoss(wxEVT_KILL_FOCUS, text->GetId());

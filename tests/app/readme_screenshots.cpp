@@ -53,7 +53,12 @@ int main(int argc, char** argv)
     wxTheApp->SetExitOnFrameDelete(false);
     wxInitAllImageHandlers();
 
-    auto* frame = new MainFrame(MainFrame::kTitle, wxPoint(20, 20), wxSize(315, 450));
+    // The insert-trigger dialog's panel reports to the window's column.
+    struct ScreenshotFrame : MainFrame {
+        ScreenshotFrame() : MainFrame(MainFrame::kTitle, wxPoint(20, 20), wxSize(315, 450)) {}
+        using MainFrame::m_triggerColumn;
+    };
+    auto* frame = new ScreenshotFrame();
     frame->Show();
     Shoot(frame, folder + "/main-window.png");
 
@@ -81,8 +86,8 @@ int main(int argc, char** argv)
         frame->SetModified(true);
     }
     {
-        TriggerDialog dialog(frame, wxID_ANY, "Tavlin - Insert Trigger", wxPoint(360, 20),
-                             wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+        TriggerDialog dialog(frame, *frame->m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
+                             wxPoint(360, 20), wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
         dialog.Show();
         dialog.m_trigger->m_timeText->ChangeValue("07:45:00");
         Shoot(&dialog, folder + "/insert-trigger.png");

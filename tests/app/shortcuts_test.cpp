@@ -2,6 +2,7 @@
 // toolkit's UI simulator, in a real main window.
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <wx/bmpbuttn.h>
@@ -11,12 +12,15 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include "app/about_dlg.h"
 #include "editor/interval.h"
 #include "editor/trigger_dialog.h"
 #include "editor/trigger_rtc.h"
 #include "file/path_prompt.h"
 #include "file/program_file_writer.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/gui_test.h"
+#include "week/week_overview_dialog.h"
 
 namespace {
 
@@ -25,53 +29,46 @@ const Program kSample = {
     {7'200'000, 0x3E, {{false, 30'000}, {true, 90'000}}},
 };
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-class ShortcutsTest : public MainFrameTest {
+class ShortcutsTest : public MainFrameTest, protected PathDialogStandIn {
 protected:
     void SetUp() override
     {
         MainFrameTest::SetUp();
-        m_previousAsker = ReplaceProgramPathAsker([this](wxWindow*, const wxString& message,
-                                                         long) {
-            questions.push_back(message);
-            if (answers.empty())
-                return wxString();
-            const wxString answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
         // Keys go to the window that has the keyboard focus of the X server.
         frame->Raise();
         frame->SetFocus();
         MoveFocusTo(frame->m_programButton);
     }
 
-    void TearDown() override
-    {
-        ReplaceProgramPathAsker(m_previousAsker);
-        MainFrameTest::TearDown();
-    }
-
     // Types the key with Ctrl (and Shift) and lets the command run.
     void Type(int key, bool shift = false)
     {
+        TypeWith(key, shift ? wxMOD_CONTROL | wxMOD_SHIFT : wxMOD_CONTROL);
+    }
+
+    void TypeWith(int key, int modifiers)
+    {
         wxUIActionSimulator keyboard;
-        keyboard.Char(key, shift ? wxMOD_CONTROL | wxMOD_SHIFT : wxMOD_CONTROL);
+        keyboard.Char(key, modifiers);
         Yield();
     }
 
-    std::deque<wxString> answers;
-    std::vector<wxString> questions;
-
-private:
-    ProgramPathAsker m_previousAsker;
+    // Whether the keys typed open a modal dialog of this class; OK closes it.
+    template <class Dialog>
+    bool Opens(const std::function<void()>& typeKeys)
+    {
+        bool shown = false;
+        wxTEST_DIALOG(
+            {
+                typeKeys();
+                WaitFor([&] { return shown; });
+            },
+            ExpectDialog<Dialog>([&](Dialog&) {
+                shown = true;
+                return wxID_OK;
+            }));
+        return shown;
+    }
 };
 
 bool FrameIsAlive(wxWindow* frame)
@@ -89,7 +86,8 @@ TEST_F(ShortcutsTest, CtrlOOpensAFile)
     answers = {path};
     Type('O');
     EXPECT_TRUE(WaitFor([this] { return !questions.empty(); }));
-    EXPECT_EQ(questions, std::vector<wxString>{"Please select file to open"});
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].message, "Please select file to open");
     EXPECT_EQ(frame->GetProgram(), kSample);
 }
 
@@ -99,13 +97,13 @@ TEST_F(ShortcutsTest, CtrlSSavesAndCtrlShiftSSavesAs)
     const std::string first = ScratchPath("first.tvl");
     answers = {first};
     Type('S');
-    ASSERT_TRUE(WaitFor([this] { return !frame->m_modified; }));
+    ASSERT_TRUE(WaitFor([this] { return !frame->IsModified(); }));
     EXPECT_EQ(ReadBytes(first), FormatProgramFile(kSample));
 
     // A second Ctrl+S saves without asking.
     Click(frame->m_triggers.front()->m_intervals.front()->m_stateButton);
     Type('S');
-    ASSERT_TRUE(WaitFor([this] { return !frame->m_modified; }));
+    ASSERT_TRUE(WaitFor([this] { return !frame->IsModified(); }));
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(ReadBytes(first), FormatProgramFile(frame->GetProgram()));
 
@@ -113,7 +111,7 @@ TEST_F(ShortcutsTest, CtrlSSavesAndCtrlShiftSSavesAs)
     answers = {second};
     Type('S', true);
     ASSERT_TRUE(WaitFor([this] { return questions.size() == 2; }));
-    EXPECT_EQ(questions.back(), "Please select save file name");
+    EXPECT_EQ(questions.back().message, "Please select save file name");
     EXPECT_EQ(ReadBytes(second), FormatProgramFile(frame->GetProgram()));
 }
 
@@ -125,24 +123,32 @@ TEST_F(ShortcutsTest, CtrlZUndoesAndCtrlShiftZRedoes)
     const Program switched = frame->GetProgram();
     Type('Z');
     EXPECT_TRUE(WaitFor([this] { return frame->GetProgram() == kSample; }));
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     Type('Z', true);
     EXPECT_TRUE(WaitFor([&] { return frame->GetProgram() == switched; }));
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(frame->IsModified());
 }
 
 TEST_F(ShortcutsTest, CtrlTInsertsAClockTrigger)
 {
-    bool asked = false;
-    wxTEST_DIALOG(
-        {
-            Type('T');
-            WaitFor([&] { return asked; });
-        },
-        ExpectDialog<TriggerDialog>([&](TriggerDialog&) {
-            asked = true;
-            return wxID_OK;
-        }));
+    EXPECT_TRUE(Opens<TriggerDialog>([this] { Type('T'); }));
+    EXPECT_EQ(frame->GetProgram(), (Program{{0, 0xFE, {}}}));
+}
+
+// The keys that open a dialog of the View and Help menus, and the Alt
+// letters that reach Insert > Clock Trigger through the menus.
+TEST_F(ShortcutsTest, CtrlWOpensTheWeekOverviewAndF1TheAboutBox)
+{
+    EXPECT_TRUE(Opens<WeekOverviewDialog>([this] { Type('W'); })) << "Ctrl+W";
+    EXPECT_TRUE(Opens<AboutDlg>([this] { TypeWith(WXK_F1, wxMOD_NONE); })) << "F1";
+}
+
+TEST_F(ShortcutsTest, AltIThenCInsertsAClockTrigger)
+{
+    EXPECT_TRUE(Opens<TriggerDialog>([this] {
+        TypeWith('I', wxMOD_ALT);
+        TypeWith('C', wxMOD_NONE);
+    }));
     EXPECT_EQ(frame->GetProgram(), (Program{{0, 0xFE, {}}}));
 }
 
@@ -185,9 +191,9 @@ TEST_F(ShortcutsTest, CtrlZUndoesATypedTimeWithNothingElseToUndo)
     const std::string path = ScratchPath("week.tvl");
     std::ofstream(path, std::ios::binary) << FormatProgramFile(kSample);
     ASSERT_TRUE(frame->OpenFile(path));
-    wxMenuItem* undo = frame->m_editMenu->FindItemByPosition(0);
-    wxMenuItem* redo = frame->m_editMenu->FindItemByPosition(1);
-    ASSERT_FALSE(undo->IsEnabled());
+    auto undoEnabled = [this] { return frame->IsMenuEnabled(&MainFrame::OnUndo); };
+    auto redoEnabled = [this] { return frame->IsMenuEnabled(&MainFrame::OnRedo); };
+    ASSERT_FALSE(undoEnabled());
 
     wxTextCtrl* text = frame->m_triggers.front()->m_timeText;
     MoveFocusTo(text);
@@ -196,14 +202,14 @@ TEST_F(ShortcutsTest, CtrlZUndoesATypedTimeWithNothingElseToUndo)
     wxUIActionSimulator keyboard;
     keyboard.Text("0:30:00");
     ASSERT_TRUE(WaitFor([&] { return text->GetValue() == "0:30:00"; }));
-    EXPECT_TRUE(undo->IsEnabled());
+    EXPECT_TRUE(undoEnabled());
 
     Type('Z');
-    EXPECT_TRUE(WaitFor([&] { return redo->IsEnabled(); }));
+    EXPECT_TRUE(WaitFor(redoEnabled));
     EXPECT_EQ(text->GetValue(), "01:00:00");
     EXPECT_EQ(frame->GetProgram(), kSample);
-    EXPECT_FALSE(frame->m_modified);
-    EXPECT_FALSE(undo->IsEnabled());
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_FALSE(undoEnabled());
 }
 
 // The time typed into the text that still has the focus is saved with it.
@@ -215,7 +221,7 @@ TEST_F(ShortcutsTest, CtrlSSavesATextStillBeingEdited)
     MoveFocusTo(frame->m_triggers.front()->m_timeText);
     frame->m_triggers.front()->m_timeText->ChangeValue("0:30:00");
     Type('S');
-    ASSERT_TRUE(WaitFor([this] { return !frame->m_modified; }));
+    ASSERT_TRUE(WaitFor([this] { return !frame->IsModified(); }));
     Program expected = kSample;
     expected[0].startMs = 1'800'000;
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(expected));
@@ -235,5 +241,5 @@ TEST_F(ShortcutsTest, CtrlDDuplicatesTheTriggerBeingEdited)
     expected[1].intervals[1].durationMs = 120'000;
     expected.push_back(expected[1]);
     EXPECT_TRUE(WaitFor([&] { return frame->GetProgram() == expected; }));
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(frame->IsModified());
 }

@@ -20,9 +20,6 @@
 
 namespace {
 
-const char kPlainTitle[] = "Tavlin - Programmer Timer v2";
-const char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
-
 // Two triggers, the second with two intervals.
 const Program kStart = {
     {3'600'000, 0xFE, {{true, 60'000}}},
@@ -63,23 +60,23 @@ protected:
 
     void Undo()
     {
-        frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+        frame->SelectMenu(&MainFrame::OnUndo);
         Yield();
     }
     void Redo()
     {
-        frame->SelectMenu("&Edit", "&Redo\tCtrl+Shift+Z");
+        frame->SelectMenu(&MainFrame::OnRedo);
         Yield();
     }
 
-    bool UndoEnabled() const { return frame->m_editMenu->FindItemByPosition(0)->IsEnabled(); }
-    bool RedoEnabled() const { return frame->m_editMenu->FindItemByPosition(1)->IsEnabled(); }
+    bool UndoEnabled() const { return frame->IsMenuEnabled(&MainFrame::OnUndo); }
+    bool RedoEnabled() const { return frame->IsMenuEnabled(&MainFrame::OnRedo); }
 
     // What the window shows besides the program: the title and the gauge.
     void ExpectShown(const Program& program, bool modified, const std::string& what)
     {
         EXPECT_EQ(frame->GetProgram(), program) << what;
-        EXPECT_EQ(frame->m_modified, modified) << what;
+        EXPECT_EQ(frame->IsModified(), modified) << what;
         EXPECT_EQ(frame->GetTitle(), modified ? kModifiedTitle : kPlainTitle) << what;
         const int expectedGauge =
             program.empty() ? 0 : static_cast<int>(7 + 4 * program.size() + [&] {
@@ -117,7 +114,7 @@ TEST_F(UndoTest, EveryKindOfEditIsOneStepUndoneAndRedone)
         {"trigger inserted, with clicks in the dialog",
          kStart,
          [this] {
-             wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger\tCtrl+T"),
+             wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                            ExpectDialog<TriggerDialog>([this](TriggerDialog& dialog) {
                                dialog.Show();
                                ClickDay(dialog.m_trigger, 1);
@@ -182,7 +179,9 @@ TEST_F(UndoTest, NothingToUndoAtStartAndTheItemsAreGreyed)
 
 TEST_F(UndoTest, UndoAndRedoSetTheStarAwayFromTheSavedPoint)
 {
-    for (const char* save : {"&Save\tCtrl+S", "Save &As\tCtrl+Shift+S"}) {
+    const std::pair<const char*, MainFrame::CommandHandler> saves[] = {
+        {"Save", &MainFrame::OnSave}, {"Save As", &MainFrame::OnSaveAs}};
+    for (const auto& [name, save] : saves) {
         const std::string path = ScratchPath("week.tvl");
         const ProgramPathAsker previous = ReplaceProgramPathAsker(
             [&](wxWindow*, const wxString&, long) { return wxString(path); });
@@ -190,20 +189,20 @@ TEST_F(UndoTest, UndoAndRedoSetTheStarAwayFromTheSavedPoint)
         StartWith(kStart);
         Click(RowAt(0, 0)->m_stateButton);
         const Program saved = frame->GetProgram();
-        frame->SelectMenu("&File", save);
+        frame->SelectMenu(save);
         ReplaceProgramPathAsker(previous);
-        ExpectShown(saved, false, std::string(save) + ": saved");
+        ExpectShown(saved, false, std::string(name) + ": saved");
         Click(RowAt(1, 1)->m_stateButton);
         const Program afterSave = frame->GetProgram();
 
         Undo();
-        ExpectShown(saved, false, std::string(save) + ": undone to the saved program");
+        ExpectShown(saved, false, std::string(name) + ": undone to the saved program");
         Undo();
-        ExpectShown(kStart, true, std::string(save) + ": undone past it");
+        ExpectShown(kStart, true, std::string(name) + ": undone past it");
         Redo();
-        ExpectShown(saved, false, std::string(save) + ": redone to it");
+        ExpectShown(saved, false, std::string(name) + ": redone to it");
         Redo();
-        ExpectShown(afterSave, true, std::string(save) + ": redone past it");
+        ExpectShown(afterSave, true, std::string(name) + ": redone past it");
     }
 }
 
@@ -247,7 +246,7 @@ TEST_F(UndoTest, OpenClearsTheHistory)
     frame->SetModified(false);
     const ProgramPathAsker previous =
         ReplaceProgramPathAsker([&](wxWindow*, const wxString&, long) { return wxString(path); });
-    frame->SelectMenu("&File", "&Open\tCtrl+O");
+    frame->SelectMenu(&MainFrame::OnOpen);
     ReplaceProgramPathAsker(previous);
 
     EXPECT_FALSE(UndoEnabled());

@@ -214,7 +214,7 @@ const WindowCase kWindows[] = {
      }},
     {"InsertTrigger",
      [](MainFrameUnderTest* frame, const WindowCheck& check) {
-         CheckDialogOf<TriggerDialog>([frame] { frame->SelectMenu("&Insert", "Clock Trigger"); },
+         CheckDialogOf<TriggerDialog>([frame] { frame->SelectMenu(&MainFrame::OnInsertClockTrigger); },
                                       check);
      }},
     {"ScreenProgrammer",
@@ -225,13 +225,13 @@ const WindowCase kWindows[] = {
      }},
     {"About",
      [](MainFrameUnderTest* frame, const WindowCheck& check) {
-         CheckDialogOf<AboutDlg>([frame] { frame->SelectMenu("Help", "&About"); }, check);
+         CheckDialogOf<AboutDlg>([frame] { frame->SelectMenu(&MainFrame::OnAbout); }, check);
      }},
     {"WeekOverview",
      [](MainFrameUnderTest* frame, const WindowCheck& check) {
          frame->Compose({{6 * 3'600'000, 0x7C, {{true, 90 * 60'000}}}});
          CheckDialogOf<WeekOverviewDialog>(
-             [frame] { frame->SelectMenu("&View", "&Week Overview"); }, check);
+             [frame] { frame->SelectMenu(&MainFrame::OnWeekOverview); }, check);
      }},
 };
 
@@ -277,7 +277,7 @@ TEST_F(DesignSizeTest, MainWindowOpensAt315By450)
 TEST_F(DesignSizeTest, InsertTriggerKeeps225By135WhereItsControlsFit)
 {
     wxSize size, needed;
-    CheckDialogOf<TriggerDialog>([this] { frame->SelectMenu("&Insert", "Clock Trigger"); },
+    CheckDialogOf<TriggerDialog>([this] { frame->SelectMenu(&MainFrame::OnInsertClockTrigger); },
                                  [&](wxTopLevelWindow& dialog) {
                                      Settle(dialog);
                                      size = dialog.GetSize();

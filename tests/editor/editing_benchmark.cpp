@@ -32,6 +32,7 @@ namespace {
 class BenchmarkFrame : public MainFrame {
 public:
     BenchmarkFrame() : MainFrame(kTitle, wxDefaultPosition, wxSize(315, 450)) {}
+    using MainFrame::m_triggerColumn;
     using MainFrame::m_triggers;
 
     void Undo()
@@ -91,7 +92,7 @@ void BenchmarkEditing(int triggers)
         const uint32_t start = static_cast<uint32_t>((i * 7919) % 86400) * 1000;
         TriggerRTC* trigger = nullptr;
         insert.Add(Time([&] {
-            trigger = frame->AppendTrigger(start, 0xFE);
+            trigger = frame->m_triggerColumn->AppendTrigger(start, 0xFE);
             frame->SortTriggers();
             frame->SetModified(true);
         }));

@@ -18,16 +18,13 @@
 
 namespace {
 
-const char kPlainTitle[] = "Tavlin - Programmer Timer v2";
-const char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
-
 class EditorTest : public MainFrameTest {
 protected:
     // A trigger as Insert > Clock Trigger adds it, with the program then
     // marked saved so each test sees only its own edits.
     TriggerRTC* Insert(uint32_t timeOfDay)
     {
-        TriggerRTC* trigger = frame->AppendTrigger(timeOfDay, 0xFE);
+        TriggerRTC* trigger = frame->m_triggerColumn->AppendTrigger(timeOfDay, 0xFE);
         frame->SortTriggers();
         frame->SetModified(false);
         Yield();
@@ -60,7 +57,7 @@ protected:
     std::vector<wxWindow*> ShownOrder() const
     {
         std::vector<wxWindow*> windows;
-        for (wxSizerItem* item : frame->m_triggerSizer->GetChildren())
+        for (wxSizerItem* item : frame->m_triggerColumn->GetSizer()->GetChildren())
             windows.push_back(item->GetWindow());
         return windows;
     }
@@ -120,7 +117,7 @@ TEST_F(EditorTest, EveryEditThatChangesTheProgramMarksItModifiedAndNoOtherDoes)
         frame->SetModified(false);
         e.edit();
         Yield();
-        EXPECT_EQ(frame->m_modified, e.changes) << e.name;
+        EXPECT_EQ(frame->IsModified(), e.changes) << e.name;
         EXPECT_EQ(frame->GetTitle(), e.changes ? kModifiedTitle : kPlainTitle) << e.name;
     }
     EXPECT_EQ(trigger->GetDays(), 0xFE & ~0x10);
@@ -150,7 +147,7 @@ TEST_F(EditorTest, InvalidTimeIsRefusedOnceAndChangesNothing)
 
     EXPECT_EQ(late->m_time.Get(), 7'200'000u);
     EXPECT_EQ(late->m_timeText->GetValue(), "02:00:00");
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     EXPECT_EQ(ListOrder(), order);
     EXPECT_EQ(early->m_time.Get(), 3'600'000u);
@@ -169,7 +166,7 @@ TEST_F(EditorTest, InvalidDurationIsRefusedOnceAndChangesNothing)
                       ExpectMessage("Invalid interval", "Tavlin - Invalid time", wxICON_ERROR));
         EXPECT_EQ(row->m_time.Get(), 90'000u) << typed;
         EXPECT_EQ(row->m_durationText->GetValue(), "00:01:30") << typed;
-        EXPECT_FALSE(frame->m_modified) << typed;
+        EXPECT_FALSE(frame->IsModified()) << typed;
     }
 }
 
@@ -209,12 +206,12 @@ TEST_F(EditorTest, RemovingTheLastTriggerClearsTheModifiedFlag)
 {
     TriggerRTC* trigger = Insert(0);
     AddRow(trigger);
-    ASSERT_TRUE(frame->m_modified);
+    ASSERT_TRUE(frame->IsModified());
 
     Click(trigger->m_deleteButton);
 
     EXPECT_TRUE(frame->m_triggers.empty());
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 0);
 }
@@ -224,7 +221,7 @@ TEST_F(EditorTest, RemovingOneOfSeveralMarksModifiedAndDestroysAfterTheClick)
     Insert(0);
     TriggerRTC* doomed = Insert(3'600'000);
     Insert(7'200'000);
-    ASSERT_FALSE(frame->m_modified);
+    ASSERT_FALSE(frame->IsModified());
 
     wxWindowID doomedId = doomed->GetId();
     Click(doomed->m_deleteButton);
@@ -235,7 +232,7 @@ TEST_F(EditorTest, RemovingOneOfSeveralMarksModifiedAndDestroysAfterTheClick)
     EXPECT_EQ(ShownOrder(), ListOrder());
     EXPECT_FALSE(doomed->IsShown());
     EXPECT_NE(frame->m_triggerColumn->FindWindow(doomedId), nullptr);
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(frame->IsModified());
 
     EXPECT_TRUE(WaitFor([&] { return frame->m_triggerColumn->FindWindow(doomedId) == nullptr; }));
 }
@@ -253,7 +250,7 @@ TEST_F(EditorTest, DeletingARowRemovesItAfterItsClick)
 
     EXPECT_EQ(trigger->m_intervals, (std::vector<Interval*>{first, third}));
     EXPECT_FALSE(second->IsShown());
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(frame->IsModified());
     EXPECT_TRUE(WaitFor([&] { return trigger->FindWindow(secondId) == nullptr; }));
     EXPECT_LT(first->GetPosition().y, third->GetPosition().y);
 }
@@ -280,7 +277,7 @@ TEST_F(EditorTest, RowsAddedAsReadFromAFileMarkNothing)
 {
     TriggerRTC* trigger = Insert(0);
     trigger->AddInterval(true, 90'000);
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     Interval* row = trigger->m_intervals.back();
     EXPECT_EQ(row->m_stateButton->GetLabel(), "ON");
     EXPECT_EQ(row->m_durationText->GetValue(), "00:01:30");
@@ -301,23 +298,23 @@ TEST_F(EditorTest, DaysMaskFollowsTheCheckboxes)
     EXPECT_TRUE(trigger->m_dayChecks[0]->GetValue());   // Sunday
     EXPECT_FALSE(trigger->m_dayChecks[1]->GetValue());  // Monday
     EXPECT_TRUE(trigger->m_dayChecks[6]->GetValue());   // Saturday
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(EditorTest, InsertCancelAddsNothing)
 {
     Insert(0);
-    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                   ExpectDialog<TriggerDialog>([](TriggerDialog&) { return wxID_CANCEL; }));
     EXPECT_EQ(frame->m_triggers.size(), 1u);
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(EditorTest, InsertOkWithoutChangesAddsAllDaysAtMidnight)
 {
     wxSize size;
     bool columnControlsShown = true;
-    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                   ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                       size = dialog.GetSize();
                       columnControlsShown = dialog.m_trigger->m_separator->IsShown() ||
@@ -338,7 +335,7 @@ TEST_F(EditorTest, InsertOkWithoutChangesAddsAllDaysAtMidnight)
     EXPECT_EQ(trigger->m_time.Get(), 0u);
     EXPECT_TRUE(trigger->m_intervals.empty());
     EXPECT_TRUE(trigger->m_addIntervalButton->IsShown());
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(frame->IsModified());
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 11);
 }
 
@@ -366,7 +363,7 @@ TEST_F(EditorTest, InsertOkAddsTheDialogsDaysAndTimeInOrder)
         frame->ClearTriggers();
         for (uint32_t start : c.existing)
             Insert(start);
-        wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+        wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                       ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                           TriggerRTC* panel = dialog.m_trigger;
                           for (size_t day : c.untickedDays) {
@@ -389,7 +386,7 @@ TEST_F(EditorTest, InsertOkAddsTheDialogsDaysAndTimeInOrder)
         EXPECT_EQ(added->GetDays(), c.days) << c.name;
         EXPECT_EQ(added->m_time.Get(), c.startMs) << c.name;
         EXPECT_EQ(ShownOrder(), ListOrder()) << c.name;
-        EXPECT_TRUE(frame->m_modified) << c.name;
+        EXPECT_TRUE(frame->IsModified()) << c.name;
     }
 }
 
@@ -397,10 +394,12 @@ TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
 {
     TriggerRTC* existing = Insert(5 * 3'600'000);
     TriggerRTC* other = Insert(6 * 3'600'000);
-    // Make the list out of order so that a re-sort is visible.
-    std::swap(frame->m_triggers[0], frame->m_triggers[1]);
+    // Make the list out of order so that a re-sort is visible: the same
+    // program, with the two triggers' times swapped behind the column.
+    existing->m_time.Set(6 * 3'600'000);
+    other->m_time.Set(5 * 3'600'000);
 
-    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                   ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                       dialog.Show();
                       // Focus changes inside the dialog are real only once
@@ -413,14 +412,14 @@ TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
                       // The text reads its value when the toolkit reports the
                       // focus loss, which may come a moment after the move.
                       EXPECT_TRUE(WaitFor([&] {
-                          return frame->m_triggers == std::vector<TriggerRTC*>{existing, other};
+                          return frame->m_triggers == std::vector<TriggerRTC*>{other, existing};
                       }));
                       dialog.Hide();
                       return wxID_CANCEL;
                   }));
-    EXPECT_EQ(frame->m_triggers, (std::vector<TriggerRTC*>{existing, other}));
+    EXPECT_EQ(frame->m_triggers, (std::vector<TriggerRTC*>{other, existing}));
     // Sorted, the column shows the program as it was saved.
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 // Clicks and a time inside the Insert dialog change the program only with
@@ -428,7 +427,7 @@ TEST_F(EditorTest, EditsInsideTheInsertDialogReachTheMainWindow)
 // undo, and closing asks nothing.
 TEST_F(EditorTest, InsertCancelledAfterEditsInTheDialogLeavesTheProgramUnmodified)
 {
-    wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                   ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
                       dialog.Show();
                       EXPECT_TRUE(WaitFor([&] { return dialog.IsActive(); }));
@@ -443,9 +442,9 @@ TEST_F(EditorTest, InsertCancelledAfterEditsInTheDialogLeavesTheProgramUnmodifie
                       dialog.Hide();
                       return wxID_CANCEL;
                   }));
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
-    EXPECT_FALSE(frame->m_editMenu->FindItemByPosition(0)->IsEnabled());
+    EXPECT_FALSE(frame->IsMenuEnabled(&MainFrame::OnUndo));
     frame->Close(true);
     EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
 }

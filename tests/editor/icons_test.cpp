@@ -126,7 +126,7 @@ TEST(IconsTest, AddIconIsTheBluePlus)
 
 TEST_F(MainFrameTest, IconButtonsShowTheirWholeIconOnScreen)
 {
-    TriggerRTC* trigger = frame->AppendTrigger(0, 0xFE);
+    TriggerRTC* trigger = frame->m_triggerColumn->AppendTrigger(0, 0xFE);
     frame->SortTriggers();
     Yield();
     ASSERT_EQ(trigger->m_deleteButton->GetSize(), wxSize(20, 20));

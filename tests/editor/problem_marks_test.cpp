@@ -126,7 +126,7 @@ TEST_F(ProblemMarksTest, MarksFollowEveryWayAValueArrives)
          [&] { Click(Trigger(0)->m_addIntervalButton); }},
         {"Insert", one,
          [&] {
-             wxTEST_DIALOG(frame->SelectMenu("&Insert", "Clock Trigger"),
+             wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
                            ExpectDialog<TriggerDialog>([](TriggerDialog& dialog) {
                                TriggerRTC* panel = dialog.m_trigger;
                                panel->m_timeText->ChangeValue("23:90:00");
@@ -160,19 +160,19 @@ TEST_F(ProblemMarksTest, MarksFollowEveryWayAValueArrives)
          [&] {
              TypeAndLeave(Length(0, 0), "10:00:00");
              TypeAndLeave(Length(0, 0), "1:00:00");
-             frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+             frame->SelectMenu(&MainFrame::OnUndo);
          },
          [&] { return std::set<Mark>{{Length(0, 0), kTooLong}}; },
-         [&] { frame->SelectMenu("&Edit", "&Redo\tCtrl+Shift+Z"); }},
+         [&] { frame->SelectMenu(&MainFrame::OnRedo); }},
         {"Undo of a deleted interval", one,
          [&] {
              TypeAndLeave(Length(0, 0), "10:00:00");
              Click(Trigger(0)->m_intervals[0]->m_deleteButton);
              Yield();
-             frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+             frame->SelectMenu(&MainFrame::OnUndo);
          },
          [&] { return std::set<Mark>{{Length(0, 0), kTooLong}}; },
-         [&] { frame->SelectMenu("&Edit", "&Undo\tCtrl+Z"); }},
+         [&] { frame->SelectMenu(&MainFrame::OnUndo); }},
     };
     // A start typed past 23 hours is read as the hour of the day, but
     // minutes and seconds add up: "23:90:00" is 24:30:00.
@@ -262,9 +262,9 @@ TEST_F(ProblemMarksTest, TheGaugeSaysHowFarTheProgramIsOverTheMemory)
     EXPECT_EQ(line->GetLabel(), "2 bytes over the device's 127");
     EXPECT_TRUE(line->UseForegroundColour());
     EXPECT_GT(line->GetSize().y, 0);
-    frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+    frame->SelectMenu(&MainFrame::OnUndo);
     EXPECT_FALSE(line->IsShown());
-    frame->SelectMenu("&Edit", "&Redo\tCtrl+Shift+Z");
+    frame->SelectMenu(&MainFrame::OnRedo);
     EXPECT_EQ(line->GetLabel(), "2 bytes over the device's 127");
     frame->Compose(triggers(30, 3));  // 7 + 180 + 6 = 193 bytes
     EXPECT_EQ(line->GetLabel(), "66 bytes over the device's 127");

@@ -19,12 +19,11 @@
 #include "file/path_prompt.h"
 #include "file/program_file_writer.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/gui_test.h"
 
 namespace {
 
-const char kPlainTitle[] = "Tavlin - Programmer Timer v2";
-const char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
 const char kSaveMessage[] = "Please select save file name";
 const char kOpenMessage[] = "Please select file to open";
 
@@ -33,14 +32,6 @@ const Program kSample = {
     {27'130'999, 0x82, {{true, 90'500}}},
     {66'600'000, 0xFE, {}},
 };
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -56,28 +47,8 @@ std::vector<std::string> FilesIn(const std::string& dir)
     return names;
 }
 
-class FileCommandsTest : public MainFrameTest {
+class FileCommandsTest : public MainFrameTest, protected PathDialogStandIn {
 protected:
-    void SetUp() override
-    {
-        MainFrameTest::SetUp();
-        m_previousAsker = ReplaceProgramPathAsker(AnswerPathsFrom(answers, &questions));
-    }
-
-    void TearDown() override
-    {
-        ReplaceProgramPathAsker(m_previousAsker);
-        EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
-        MainFrameTest::TearDown();
-    }
-
-
-    // The answers the file dialog gives, in order; "" cancels it.
-    std::deque<wxString> answers;
-    std::vector<AskedPath> questions;
-
-private:
-    ProgramPathAsker m_previousAsker;
 };
 
 }  // namespace
@@ -88,7 +59,7 @@ TEST_F(FileCommandsTest, FirstSaveAsksForANameLaterSavesDoNot)
     const std::string path = ScratchPath("week.tvl");
     answers = {path};
 
-    frame->SelectMenu("&File", "&Save");
+    frame->SelectMenu(&MainFrame::OnSave);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].message, kSaveMessage);
     EXPECT_EQ(questions[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -98,10 +69,10 @@ TEST_F(FileCommandsTest, FirstSaveAsksForANameLaterSavesDoNot)
 
     // Unmodified, and then empty: both are written, without a question.
     std::filesystem::remove(path);
-    frame->SelectMenu("&File", "&Save");
+    frame->SelectMenu(&MainFrame::OnSave);
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
     frame->ClearTriggers();
-    frame->SelectMenu("&File", "&Save");
+    frame->SelectMenu(&MainFrame::OnSave);
     EXPECT_EQ(ReadBytes(path), FormatProgramFile({}));
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(FilesIn(ScratchDir()), (std::vector<std::string>{"config", "week.tvl"}));
@@ -111,15 +82,15 @@ TEST_F(FileCommandsTest, SaveAsAlwaysAsksAndCancelChangesNothing)
 {
     frame->Compose({kSample[0]});
     answers = {ScratchPath("first.tvl"), "", ScratchPath("second")};
-    frame->SelectMenu("&File", "Save &As");
+    frame->SelectMenu(&MainFrame::OnSaveAs);
     frame->Compose(kSample);
 
-    frame->SelectMenu("&File", "Save &As");
+    frame->SelectMenu(&MainFrame::OnSaveAs);
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
     EXPECT_EQ(frame->m_files->GetFileName(), ScratchPath("first.tvl"));
 
     // A name without extension is used as it is.
-    frame->SelectMenu("&File", "Save &As");
+    frame->SelectMenu(&MainFrame::OnSaveAs);
     EXPECT_EQ(frame->m_files->GetFileName(), ScratchPath("second"));
     EXPECT_EQ(ReadBytes(ScratchPath("first.tvl")), FormatProgramFile({kSample[0]}));
     EXPECT_EQ(ReadBytes(ScratchPath("second")), FormatProgramFile(kSample));
@@ -134,14 +105,14 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheChosenName)
     const std::string path = ScratchPath("not-a-folder/week.tvl");
     answers = {path};
 
-    wxTEST_DIALOG(frame->SelectMenu("&File", "Save &As"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSaveAs),
                   ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
                                 "Tavlin - Save error", wxICON_ERROR));
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
     EXPECT_EQ(frame->m_files->GetFileName(), path);
 
     // The next Save tries the same name again, without asking.
-    wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
                   ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
                                 "Tavlin - Save error", wxICON_ERROR));
     EXPECT_EQ(questions.size(), 1u);
@@ -156,7 +127,7 @@ TEST_F(FileCommandsTest, FailedSaveLeavesThePreviousFileIntact)
     frame->m_files->SetFileName(path);
     {
         FileSizeLimit limit(previous.size() + 10);
-        wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+        wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
                       ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
                                     "Tavlin - Save error", wxICON_ERROR));
     }
@@ -172,7 +143,7 @@ TEST_F(FileCommandsTest, SaveAsOverwritesAnExistingFileAfterTheDialogAsked)
                      "..........................................................................");
     frame->Compose({kSample[2]});
     answers = {path};
-    frame->SelectMenu("&File", "Save &As");
+    frame->SelectMenu(&MainFrame::OnSaveAs);
     EXPECT_EQ(ReadBytes(path), FormatProgramFile({kSample[2]}));
 }
 
@@ -183,7 +154,7 @@ TEST_F(FileCommandsTest, OpenShowsTheFileSortedWithItsImageLength)
     WriteBytes(path, FormatProgramFile({kSample[2], kSample[0], kSample[1]}));
     answers = {path};
 
-    frame->SelectMenu("&File", "&Open");
+    frame->SelectMenu(&MainFrame::OnOpen);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].message, kOpenMessage);
     EXPECT_EQ(questions[0].style, wxFD_OPEN);
@@ -198,7 +169,7 @@ TEST_F(FileCommandsTest, OpeningAFileWithoutTriggersShowsTheFrameLength)
     const std::string path = ScratchPath("empty.tvl");
     WriteBytes(path, FormatProgramFile({}));
     answers = {path};
-    frame->SelectMenu("&File", "&Open");
+    frame->SelectMenu(&MainFrame::OnOpen);
     EXPECT_TRUE(frame->m_triggers.empty());
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 7);
 }
@@ -214,7 +185,7 @@ TEST_F(FileCommandsTest, UnreadableFilesLeaveAnEmptyProgram)
         frame->Compose(kSample);
         frame->SetModified(false);
         answers = {ScratchPath(name)};
-        wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+        wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnOpen),
                       ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
                                     "Tavlin - Open error", wxICON_HAND));
         EXPECT_TRUE(frame->m_triggers.empty()) << name;
@@ -236,7 +207,7 @@ TEST_F(FileCommandsTest, OpeningANamedFileShowsItAndKeepsItsNameForSave)
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
 
     frame->Compose(kSample);
-    frame->SelectMenu("&File", "&Save");
+    frame->SelectMenu(&MainFrame::OnSave);
     EXPECT_TRUE(questions.empty()) << "Save asked for a name";
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
@@ -279,14 +250,14 @@ TEST_F(FileCommandsTest, OpenOverUnsavedWorkGivesItUpOnlyForAChosenFile)
         frame->ClearTriggers();
         frame->Compose(unsaved);
         answers = c.paths;
-        wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+        wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnOpen),
                       ExpectDialog<wxMessageDialog>([&](wxMessageDialog& box) {
                           EXPECT_EQ(box.GetMessage(), "Would you like to save this program?");
                           EXPECT_EQ(box.GetCaption(), "Tavlin - Save program?");
                           return c.answer;
                       }));
         EXPECT_EQ(frame->GetProgram(), c.expectedProgram) << c.name;
-        EXPECT_EQ(frame->m_modified, c.expectedModified) << c.name;
+        EXPECT_EQ(frame->IsModified(), c.expectedModified) << c.name;
         EXPECT_TRUE(answers.empty()) << c.name;
     }
     EXPECT_EQ(ReadBytes(ScratchPath("saved.tvl")), FormatProgramFile(unsaved));
@@ -301,17 +272,17 @@ TEST_F(FileCommandsTest, OpenOverAModifiedEmptyProgramAsksNothingAndOpensItUnmod
     WriteBytes(path, FormatProgramFile(kSample));
     frame->Compose({kSample[2]});
     answers = {ScratchPath("first.tvl"), path};
-    frame->SelectMenu("&File", "&Save");
-    frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+    frame->SelectMenu(&MainFrame::OnSave);
+    frame->SelectMenu(&MainFrame::OnUndo);
     ASSERT_TRUE(frame->GetProgram().empty());
     ASSERT_EQ(frame->GetTitle(), kModifiedTitle);
 
-    frame->SelectMenu("&File", "&Open");
+    frame->SelectMenu(&MainFrame::OnOpen);
     EXPECT_EQ(frame->GetProgram(), kSample);
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     frame->Compose({kSample[0]});
     EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
-    frame->SelectMenu("&Edit", "&Undo\tCtrl+Z");
+    frame->SelectMenu(&MainFrame::OnUndo);
     EXPECT_EQ(frame->GetProgram(), kSample);
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
     // Nothing to save: the window closes without a question.
@@ -370,12 +341,12 @@ TEST_F(FileCommandsTest, NamesWithSpacesAndAccentsWork)
     const std::string path = ScratchPath("Wochenplan für Küche.tvl");
     frame->Compose(kSample);
     answers = {wxString::FromUTF8(path)};
-    frame->SelectMenu("&File", "Save &As");
+    frame->SelectMenu(&MainFrame::OnSaveAs);
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
 
     frame->ClearTriggers();
     answers = {wxString::FromUTF8(path)};
-    frame->SelectMenu("&File", "&Open");
+    frame->SelectMenu(&MainFrame::OnOpen);
     EXPECT_EQ(frame->GetProgram(), kSample);
 }
 
@@ -385,16 +356,16 @@ TEST_F(FileCommandsTest, AProgramSurvivesSaveCloseAndOpen)
     const Program made = frame->GetProgram();
     const std::string path = ScratchPath("kept.tvl");
     answers = {path};
-    frame->SelectMenu("&File", "&Save");
+    frame->SelectMenu(&MainFrame::OnSave);
     frame->Close(true);
     ASSERT_TRUE(WaitFor([&] { return wxTopLevelWindows.empty(); }));
 
     frame = new MainFrameUnderTest();
     frame->Show();
     answers = {path};
-    frame->SelectMenu("&File", "&Open");
+    frame->SelectMenu(&MainFrame::OnOpen);
     EXPECT_EQ(frame->GetProgram(), made);
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(FileCommandsTest, OpeningWhileATextHoldsAnInvalidEditRefusesItThenOpens)
@@ -410,12 +381,12 @@ TEST_F(FileCommandsTest, OpeningWhileATextHoldsAnInvalidEditRefusesItThenOpens)
     // The edit is read as a focus loss would read it: refused, so the
     // program stays unmodified and nothing asks to save it.
     answers = {path};
-    wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnOpen),
                   ExpectMessage("Invalid time", "Tavlin - Invalid time", wxICON_ERROR));
     Yield();
 
     EXPECT_EQ(frame->GetProgram(), Program{kSample[1]});
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
 }
 
 TEST_F(FileCommandsTest, AReadOnlyFileIsNeverReplaced)
@@ -427,7 +398,7 @@ TEST_F(FileCommandsTest, AReadOnlyFileIsNeverReplaced)
     frame->Compose(kSample);
     frame->m_files->SetFileName(path);
 
-    wxTEST_DIALOG(frame->SelectMenu("&File", "&Save"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
                   ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
                                 "Tavlin - Save error", wxICON_ERROR));
     EXPECT_EQ(ReadBytes(path), previous);
@@ -443,11 +414,11 @@ TEST_F(FileCommandsTest, SavingThroughALinkKeepsTheLinkAndUpdatesItsFile)
     WriteBytes(ScratchPath("programs/week.tvl"), FormatProgramFile({kSample[0]}));
     std::filesystem::create_symlink("programs/week.tvl", ScratchPath("week.tvl"));
     answers = {ScratchPath("week.tvl")};
-    frame->SelectMenu("&File", "&Open");
+    frame->SelectMenu(&MainFrame::OnOpen);
     frame->ClearTriggers();
     frame->Compose(kSample);
 
-    frame->SelectMenu("&File", "&Save");
+    frame->SelectMenu(&MainFrame::OnSave);
     EXPECT_TRUE(std::filesystem::is_symlink(ScratchPath("week.tvl")));
     EXPECT_EQ(ReadBytes(ScratchPath("programs/week.tvl")), FormatProgramFile(kSample));
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
@@ -486,7 +457,7 @@ TEST_F(FileCommandsTest, AFailedSaveAfterYesStopsTheOpen)
 
     // No open dialog follows the failed save.
     answers = {readOnly};
-    wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnOpen),
                   ExpectMessage("Would you like to save this program?", "Tavlin - Save program?",
                                 0, wxID_YES),
                   ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
@@ -510,7 +481,7 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNotAProgramFileWithoutReadingIt)
         frame->SetModified(false);
         answers = {wxString::FromUTF8(path)};
         const auto start = std::chrono::steady_clock::now();
-        wxTEST_DIALOG(frame->SelectMenu("&File", "&Open"),
+        wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnOpen),
                       ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
                                     "Tavlin - Open error", wxICON_HAND));
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

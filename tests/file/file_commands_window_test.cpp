@@ -12,6 +12,7 @@
 #include "file/file_commands.h"
 #include "file/path_prompt.h"
 #include "file/program_file_writer.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/gui_test.h"
 #include "window/program_window.h"
 
@@ -25,14 +26,6 @@ const Program kWeek = {
     {66'600'000, 0xFE, {{true, 90'500}}},
 };
 const Program kSunday = {{43'200'000, 0x02, {{true, 1'000}}}};
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // Holds a program and its modified flag, and notes what it was told.
 class FakeProgramWindow : public ProgramWindow {
@@ -59,12 +52,11 @@ public:
     std::vector<std::string> shown;
 };
 
-class FileCommandsWindowTest : public GuiTest {
+class FileCommandsWindowTest : public GuiTest, protected PathDialogStandIn {
 protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        m_previousAsker = ReplaceProgramPathAsker(AnswerPathsFrom(answers, &questions));
         m_recentItem = m_fileMenu.AppendSubMenu(new wxMenu(), "Open &Recent");
         commands = std::make_unique<FileCommands>(window, m_recentItem);
     }
@@ -72,8 +64,6 @@ protected:
     void TearDown() override
     {
         commands.reset();
-        ReplaceProgramPathAsker(m_previousAsker);
-        EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
         GuiTest::TearDown();
     }
 
@@ -95,11 +85,8 @@ protected:
 
     FakeProgramWindow window;
     std::unique_ptr<FileCommands> commands;
-    std::deque<wxString> answers;
-    std::vector<AskedPath> questions;
 
 private:
-    ProgramPathAsker m_previousAsker;
     wxMenu m_fileMenu;
     wxMenuItem* m_recentItem = nullptr;
 };

@@ -24,21 +24,8 @@ Program ProgramAt(uint32_t hour)
     return {{hour * 3'600'000, 0xFE, {{true, 60'000}}}};
 }
 
-class RecentFilesTest : public MainFrameTest {
+class RecentFilesTest : public MainFrameTest, protected PathDialogStandIn {
 protected:
-    void SetUp() override
-    {
-        MainFrameTest::SetUp();
-        m_previousAsker = ReplaceProgramPathAsker(AnswerPathsFrom(answers));
-    }
-
-    void TearDown() override
-    {
-        ReplaceProgramPathAsker(m_previousAsker);
-        EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
-        MainFrameTest::TearDown();
-    }
-
     // Writes a program file in the scratch folder; returns its path.
     std::string WriteProgram(const std::string& name, const Program& program)
     {
@@ -50,13 +37,14 @@ protected:
     void Open(const std::string& path)
     {
         answers = {path};
-        frame->SelectMenu("&File", "&Open\tCtrl+O");
+        frame->SelectMenu(&MainFrame::OnOpen);
     }
 
     std::vector<wxString> RecentLabels() const
     {
         std::vector<wxString> labels;
-        for (const wxMenuItem* item : frame->m_recentMenu->GetMenuItems())
+        const wxMenu* recent = frame->m_fileMenu->FindItemByPosition(1)->GetSubMenu();
+        for (const wxMenuItem* item : recent->GetMenuItems())
             labels.push_back(item->GetItemLabel());
         return labels;
     }
@@ -81,11 +69,6 @@ protected:
         frame = new MainFrameUnderTest();
         frame->Show();
     }
-
-    std::deque<wxString> answers;
-
-private:
-    ProgramPathAsker m_previousAsker;
 };
 
 }  // namespace
@@ -99,7 +82,7 @@ TEST_F(RecentFilesTest, ListsTheLastFourOpenedOrSavedNewestFirst)
     Open(WriteProgram("tuesday.tvl", ProgramAt(2)));
     frame->Compose(ProgramAt(3));
     answers = {ScratchPath("saved as.tvl")};
-    frame->SelectMenu("&File", "Save &As\tCtrl+Shift+S");
+    frame->SelectMenu(&MainFrame::OnSaveAs);
     Open(WriteProgram("thursday.tvl", ProgramAt(4)));
     EXPECT_TRUE(RecentEnabled());
     EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 thursday.tvl", "&2 saved as.tvl",
@@ -135,12 +118,12 @@ TEST_F(RecentFilesTest, ChoosingOneIsOpenWithThatFileAfterTheSaveQuestion)
     wxTEST_DIALOG(ChooseRecent(2), ExpectMessage("Would you like to save this program?",
                                                  "Tavlin - Save program?", 0, wxID_CANCEL));
     EXPECT_EQ(frame->GetProgram(), unsaved);
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_TRUE(frame->IsModified());
 
     wxTEST_DIALOG(ChooseRecent(2), ExpectMessage("Would you like to save this program?",
                                                  "Tavlin - Save program?", 0, wxID_NO));
     EXPECT_EQ(frame->GetProgram(), ProgramAt(1));
-    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"&1 monday.tvl", "&2 tuesday.tvl"}));
 }
 

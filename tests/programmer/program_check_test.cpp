@@ -63,7 +63,7 @@ TEST(ProgramCheckTest, RefusesWhatTheTimerCannotTake)
         {"no days at all", noDays, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindProgrammingProblem(c.program), c.problem) << c.name;
+        EXPECT_EQ(LocateProgrammingProblem(c.program).message, c.problem) << c.name;
 }
 
 // The editor moves the focus to the value at fault: the first one Program
@@ -100,7 +100,6 @@ TEST(ProgramCheckTest, NamesTheFirstValueAtFault)
     for (const PlaceCase& c : cases) {
         const ProgramProblem problem = LocateProgrammingProblem(c.program);
         EXPECT_EQ(problem.place, c.place) << c.name;
-        EXPECT_EQ(problem.message, FindProgrammingProblem(c.program)) << c.name;
         if (c.place != ProblemPlace::kNone && c.place != ProblemPlace::kProgram) {
             EXPECT_EQ(problem.trigger, c.trigger) << c.name;
             EXPECT_EQ(problem.interval, c.interval) << c.name;

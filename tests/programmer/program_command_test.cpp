@@ -86,7 +86,7 @@ TEST_F(ProgramCommandTest, HandsTheImageToTheScreenProgrammer)
                       }));
         EXPECT_EQ(image, expected) << triggers;
         EXPECT_EQ(range, 10 * static_cast<int>(expected.size())) << triggers;
-        EXPECT_TRUE(frame->m_modified);
+        EXPECT_TRUE(frame->IsModified());
     }
     EXPECT_EQ(frame->m_memoryGauge->GetValue(), 127);
 }
@@ -95,7 +95,7 @@ TEST_F(ProgramCommandTest, HandsTheImageToTheScreenProgrammer)
 // the screen by the light sensor.
 TEST_F(ScreenProgrammerFromTheMainWindowTest, SendsTheProgramMadeInTheWindow)
 {
-    TriggerRTC* trigger = frame->AppendTrigger(0, 0xFE);
+    TriggerRTC* trigger = frame->m_triggerColumn->AppendTrigger(0, 0xFE);
     frame->SortTriggers();
     MoveFocusTo(trigger->m_timeText);
     trigger->m_timeText->ChangeValue("18:30:00");

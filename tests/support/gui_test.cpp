@@ -20,13 +20,19 @@ MainFrameUnderTest::MainFrameUnderTest()
 {
 }
 
-void MainFrameUnderTest::SelectMenu(const wxString& menu, const wxString& item)
+void MainFrameUnderTest::SelectMenu(CommandHandler handler)
 {
-    const int id = m_menuBar->FindMenuItem(menu, item);
-    ASSERT_NE(id, wxNOT_FOUND) << menu << " > " << item;
+    const int id = MenuItemId(handler);
+    ASSERT_NE(id, wxID_NONE) << "no menu item runs this handler";
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(this);
     ProcessWindowEvent(event);
+}
+
+bool MainFrameUnderTest::IsMenuEnabled(CommandHandler handler) const
+{
+    const int id = MenuItemId(handler);
+    return id != wxID_NONE && m_menuBar->IsEnabled(id);
 }
 
 void MainFrameUnderTest::Compose(const Program& program)
@@ -210,4 +216,15 @@ ProgramPathAsker AnswerPathsFrom(std::deque<wxString>& answers, std::vector<Aske
         answers.pop_front();
         return answer;
     };
+}
+
+PathDialogStandIn::PathDialogStandIn()
+    : m_previous(ReplaceProgramPathAsker(AnswerPathsFrom(answers, &questions)))
+{
+}
+
+PathDialogStandIn::~PathDialogStandIn()
+{
+    ReplaceProgramPathAsker(m_previous);
+    EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
 }

@@ -23,33 +23,33 @@ class wxDialog;
 class wxTopLevelWindow;
 class wxWindow;
 
-// The main window with its members open to the tests.
+// The main window's title while its program has no unsaved changes.
+inline constexpr char kPlainTitle[] = "Tavlin - Programmer Timer v2";
+// And while it has.
+inline constexpr char kModifiedTitle[] = "*Tavlin - Programmer Timer v2";
+
+// The main window with the members open that the tests read: controls, the
+// file commands, the trigger list.
 class MainFrameUnderTest : public MainFrame {
 public:
     MainFrameUnderTest();
 
-    using MainFrame::m_editMenu;
     using MainFrame::m_exitButton;
     using MainFrame::m_fileMenu;
     using MainFrame::m_files;
-    using MainFrame::m_helpMenu;
-    using MainFrame::m_insertMenu;
     using MainFrame::m_memoryGauge;
     using MainFrame::m_memoryLabel;
     using MainFrame::m_memoryOverLabel;
     using MainFrame::m_memoryUseLabel;
-    using MainFrame::m_menuBar;
-    using MainFrame::m_modified;
     using MainFrame::m_programButton;
-    using MainFrame::m_recentMenu;
-    using MainFrame::m_spacer;
     using MainFrame::m_triggerColumn;
     using MainFrame::m_triggers;
-    using MainFrame::m_triggerSizer;
-    using MainFrame::m_viewMenu;
 
-    // Runs the menu command with this label, as a click on the item would.
-    void SelectMenu(const wxString& menu, const wxString& item);
+    // Runs the menu command routed to the handler, as a click on its item
+    // would (the labels and keys are checked by the menu test alone).
+    void SelectMenu(CommandHandler handler);
+    // Whether the item of the command routed to the handler is enabled.
+    bool IsMenuEnabled(CommandHandler handler) const;
 
     // Adds the program's triggers as a file read would, then sorts the
     // column and marks the program modified, as after an edit.
@@ -119,6 +119,24 @@ struct AskedPath {
 // beyond them fails the test.
 ProgramPathAsker AnswerPathsFrom(std::deque<wxString>& answers,
                                  std::vector<AskedPath>* questions = nullptr);
+
+// The stand-in above for the whole of a test, as a part of its fixture:
+// every file dialog of the test asks it, and answers left over at the end
+// fail the test.
+class PathDialogStandIn {
+public:
+    PathDialogStandIn();
+    ~PathDialogStandIn();
+    PathDialogStandIn(const PathDialogStandIn&) = delete;
+    PathDialogStandIn& operator=(const PathDialogStandIn&) = delete;
+
+    // The answers the file dialog gives, in order; "" cancels it.
+    std::deque<wxString> answers;
+    std::vector<AskedPath> questions;
+
+private:
+    ProgramPathAsker m_previous;
+};
 
 // Sends a click to a button as the toolkit does for a real one.
 void Click(wxWindow* button);

@@ -85,7 +85,12 @@ int main(int argc, char** argv)
     }
     wxTheApp->SetExitOnFrameDelete(false);
 
-    auto* frame = new MainFrame(MainFrame::kTitle, wxDefaultPosition, wxSize(315, 450));
+    // The command is found by its handler, as the GUI tests find theirs.
+    struct BenchmarkFrame : MainFrame {
+        BenchmarkFrame() : MainFrame(MainFrame::kTitle, wxDefaultPosition, wxSize(315, 450)) {}
+        using MainFrame::MenuItemId;
+    };
+    auto* frame = new BenchmarkFrame();
     frame->Show();
     frame->SetProgram(FullProgram());
     std::vector<uint8_t> image;
@@ -99,7 +104,7 @@ int main(int argc, char** argv)
         wxTheApp->Yield(true);
     }
 
-    const int command = frame->GetMenuBar()->FindMenuItem("&View", "&Week Overview");
+    const int command = frame->MenuItemId(&MainFrame::OnWeekOverview);
     OpenUntilPainted hook;
     hook.Register();
     std::vector<double> open;

@@ -200,7 +200,7 @@ TEST_F(WeekOverviewDialogTest, ViewMenuDrawsTheProgramAtTheHoursWithTheOverlapIn
 {
     frame->Compose(kProgram);
     bool shown = false;
-    wxTEST_DIALOG(frame->SelectMenu("&View", "&Week Overview"),
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnWeekOverview),
                   ExpectDialog<WeekOverviewDialog>([&](WeekOverviewDialog& dialog) {
                       shown = true;
                       EXPECT_EQ(dialog.GetTitle(), "Tavlin - Week Overview");

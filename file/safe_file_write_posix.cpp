@@ -1,6 +1,7 @@
 // Replacing a file's whole content through a flushed temporary file renamed
 // over it, on plain POSIX calls.
 #include "file/safe_file_write.h"
+#include "file/safe_file_write_posix.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "file/file_descriptor_posix.h"
 
 namespace {
 
@@ -25,30 +28,6 @@ DurableWriteCalls& Calls()
     static DurableWriteCalls calls = SystemDurableWriteCalls();
     return calls;
 }
-
-// A file descriptor closed when it goes out of scope, unless taken back.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-
-    int Get() const { return m_fd; }
-    // Closes now, so that an error the close reports is seen.
-    bool Close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // The file a path names, with every symbolic link resolved; a path that does
 // not exist yet is taken as it is. A dangling link has no file to name.

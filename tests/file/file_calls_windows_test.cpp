@@ -20,6 +20,7 @@
 #include "file/program_file_reader.h"
 #include "file/safe_file_write.h"
 #include "tests/file/program_description.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -31,14 +32,6 @@ const std::string kOld = "the program the user had\r\n";
 const std::string kNew = "the program the user saved, longer than the old one\r\n";
 
 fs::path FromUtf8(const std::string& utf8) { return fs::u8path(utf8); }
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(FromUtf8(path), std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -93,7 +86,7 @@ const std::string kWeek = u8"w\u00f6che-\u65e5.tvl";
 TEST_F(WindowsFileTest, ANewFileWithANameThatIsNotAsciiGetsItsContentAndNothingBesideIt)
 {
     ASSERT_TRUE(WriteFileSafely(PathOf(kWeek), kNew));
-    EXPECT_EQ(ReadBytes(PathOf(kWeek)), kNew);
+    EXPECT_EQ(ReadBytes(FromUtf8(PathOf(kWeek))), kNew);
     EXPECT_EQ(Files(), std::vector<std::string>{kWeek});
 }
 
@@ -106,14 +99,14 @@ TEST_F(WindowsFileTest, TheTemporaryFileIsCompleteBeforeItTakesTheOldFilesPlace)
     std::string targetBytes;
     ReplaceBeforeReplaceHook([&](const std::string& temporary) {
         seenTemporary = temporary;
-        temporaryBytes = ReadBytes(temporary);
-        targetBytes = ReadBytes(path);
+        temporaryBytes = ReadBytes(FromUtf8(temporary));
+        targetBytes = ReadBytes(FromUtf8(path));
     });
     ASSERT_TRUE(WriteFileSafely(path, kNew));
     EXPECT_EQ(FromUtf8(seenTemporary).parent_path(), m_folder);
     EXPECT_EQ(temporaryBytes, kNew);
     EXPECT_EQ(targetBytes, kOld);
-    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_EQ(ReadBytes(FromUtf8(path)), kNew);
     EXPECT_EQ(Files(), std::vector<std::string>{kWeek});
 }
 
@@ -125,7 +118,7 @@ TEST_F(WindowsFileTest, AnExistingFileKeepsItsAttributes)
     WriteBytes(path, kOld);
     ASSERT_TRUE(SetFileAttributesW(FromUtf8(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
     ASSERT_TRUE(WriteFileSafely(path, kNew));
-    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_EQ(ReadBytes(FromUtf8(path)), kNew);
     EXPECT_NE(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN, 0u);
     EXPECT_EQ(Files(), std::vector<std::string>{kWeek});
 }
@@ -161,8 +154,8 @@ TEST_F(WindowsFileTest, WhatCannotBeReplacedIsRefusedAndLeftAsItWas)
         EXPECT_FALSE(WriteFileSafely(path, kNew)) << c.name;
         EXPECT_EQ(Files(), before) << c.name;
     }
-    EXPECT_EQ(ReadBytes(PathOf("read-only.tvl")), kOld);
-    EXPECT_EQ(ReadBytes(PathOf("plain")), kOld);
+    EXPECT_EQ(ReadBytes(FromUtf8(PathOf("read-only.tvl"))), kOld);
+    EXPECT_EQ(ReadBytes(FromUtf8(PathOf("plain"))), kOld);
 }
 
 // Another program holds the file open and lets nobody write it: first from
@@ -180,7 +173,7 @@ TEST_F(WindowsFileTest, AFileHeldByAnotherProgramIsLeftAsItWasWithNoTemporaryFil
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(WriteFileSafely(path, kNew));
     CloseHandle(held);
-    EXPECT_EQ(ReadBytes(path), kOld);
+    EXPECT_EQ(ReadBytes(FromUtf8(path)), kOld);
     EXPECT_EQ(Files(), std::vector<std::string>{kWeek});
 
     held = INVALID_HANDLE_VALUE;
@@ -188,7 +181,7 @@ TEST_F(WindowsFileTest, AFileHeldByAnotherProgramIsLeftAsItWasWithNoTemporaryFil
     EXPECT_FALSE(WriteFileSafely(path, kNew));
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     CloseHandle(held);
-    EXPECT_EQ(ReadBytes(path), kOld);
+    EXPECT_EQ(ReadBytes(FromUtf8(path)), kOld);
     std::vector<std::string> files = Files();
     if (RunningUnderWine()) {
         // Wine's ReplaceFileW (8.0) first moves the old file to a name it

@@ -2,6 +2,7 @@
 // file looks like, what is kept of the old one, and that every failure leaves
 // the old file as it was with nothing beside it.
 #include "file/safe_file_write.h"
+#include "file/safe_file_write_posix.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,19 +22,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/file_size_limit.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
 const std::string kOld = "the program the user had\r\n";
 const std::string kNew = "the program the user saved, longer than the old one\r\n";
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
