@@ -357,9 +357,12 @@ void MainFrame::OnInsertClockTrigger(wxCommandEvent&)
                          wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    m_triggerColumn->AppendTrigger(dialog.m_trigger->m_time.Get(), dialog.m_trigger->GetDays());
+    TriggerRTC* trigger =
+        m_triggerColumn->AppendTrigger(dialog.m_trigger->m_time.Get(), dialog.m_trigger->GetDays());
     SortTriggers();
     SetModified(true);
+    // The new trigger is where the user goes on: its intervals come next.
+    trigger->m_timeText->SetFocus();
 }
 
 void MainFrame::SetProgram(const Program& program)

@@ -69,9 +69,13 @@ void TriggerColumn::ShowInListOrder()
         m_triggerSizer->Detach(trigger);
     for (TriggerRTC* trigger : m_triggers)
         m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, kTriggerBorder);
-    // Screen readers hear each trigger's place in the order.
-    for (size_t i = 0; i < m_triggers.size(); ++i)
+    // Screen readers hear each trigger's place in the order, and Tab goes
+    // through the triggers in it.
+    for (size_t i = 0; i < m_triggers.size(); ++i) {
         m_triggers[i]->ShowPlace(i + 1);
+        if (i > 0)
+            m_triggers[i]->MoveAfterInTabOrder(m_triggers[i - 1]);
+    }
     Layout();
     FitInside();
 }
@@ -219,6 +223,11 @@ void TriggerColumn::OnChildFocus(wxChildFocusEvent& event)
 {
     // The column scrolls a focused control into view on this event too.
     event.Skip();
+    // The toolkit scrolls so that some of the focused control's panel shows;
+    // the control itself is what must be in view.
+    wxWindow* focused = FindFocus();
+    if (focused && IsDescendant(focused))
+        ScrollIntoView(focused);
     for (wxWindow* window = event.GetWindow(); window; window = window->GetParent()) {
         auto found = std::find(m_triggers.begin(), m_triggers.end(), window);
         if (found != m_triggers.end()) {

@@ -182,8 +182,16 @@ void TriggerRTC::SetTrigger(const ProgramTrigger& trigger)
 void TriggerRTC::RemoveInterval(Interval* interval)
 {
     auto found = std::find(m_intervals.begin(), m_intervals.end(), interval);
+    wxWindow* next = m_addIntervalButton;
     if (found != m_intervals.end()) {
-        m_intervals.erase(found);
+        found = m_intervals.erase(found);
+        // The focus goes on to the next interval's length (else the
+        // previous one's, else the +), never nowhere: two Spaces for two
+        // intervals must not reach the trigger's delete button.
+        if (found != m_intervals.end())
+            next = (*found)->m_durationText;
+        else if (!m_intervals.empty())
+            next = m_intervals.back()->m_durationText;
         m_mainSizer->Detach(interval);
         interval->Hide();
         // The row's own delete button is still handling its click.
@@ -193,6 +201,7 @@ void TriggerRTC::RemoveInterval(Interval* interval)
     NamePlaces();
     LayoutWithColumn();
     SetModified(true);
+    next->SetFocus();
 }
 
 void TriggerRTC::SetModified(bool modified)

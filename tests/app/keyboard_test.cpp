@@ -272,3 +272,108 @@ TEST_F(KeyboardTest, TheScreenProgrammerStartsOnEnterAndEscapeStopsARunBeforeClo
     Press(WXK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !dialog->IsShown(); })) << "a second Escape did not close it";
 }
+
+// Space on "Delete this interval" left no control with the focus, and the
+// next Tab and Space deleted the trigger. The focus goes on to the next
+// interval's length, else the previous one's, else the trigger's +.
+TEST_F(KeyboardTest, DeletingAnIntervalLeavesTheFocusOnTheNextLength)
+{
+    frame->Compose({{3'600'000, 0xFE, {{true, 60'000}, {false, 30'000}, {true, 90'000}}}});
+    TriggerRTC* trigger = frame->m_triggers[0];
+    const std::vector<Interval*> rows = trigger->m_intervals;
+    MoveFocusTo(rows[0]->m_deleteButton);
+    Press(WXK_SPACE);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == rows[1]->m_durationText; }))
+        << "not on the next length";
+    // A second Space types into that length; nothing more is deleted.
+    Press(WXK_SPACE);
+    Yield();
+    ASSERT_EQ(frame->m_triggers.size(), 1u) << "the trigger was deleted";
+    ASSERT_EQ(trigger->m_intervals.size(), 2u);
+    rows[1]->m_durationText->ChangeValue("00:00:30");
+
+    MoveFocusTo(rows[2]->m_deleteButton);
+    Press(WXK_SPACE);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == rows[1]->m_durationText; }))
+        << "not on the previous length";
+    MoveFocusTo(rows[1]->m_deleteButton);
+    Press(WXK_SPACE);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == trigger->m_addIntervalButton; }))
+        << "not on the +";
+    EXPECT_TRUE(trigger->m_intervals.empty());
+}
+
+// Deleting a trigger left no focus either: it goes on to the next trigger's
+// start time, else the previous one's.
+TEST_F(KeyboardTest, DeletingATriggerLeavesTheFocusOnTheNextStartTime)
+{
+    frame->Compose({{3'600'000, 0xFE, {{true, 60'000}}},
+                    {7'200'000, 0xFE, {{true, 60'000}}},
+                    {10'800'000, 0xFE, {{true, 60'000}}}});
+    const std::vector<TriggerRTC*> triggers = frame->m_triggers;
+    MoveFocusTo(triggers[0]->m_deleteButton);
+    Press(WXK_SPACE);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == triggers[1]->m_timeText; }))
+        << "not on the next start time";
+    MoveFocusTo(triggers[2]->m_deleteButton);
+    Press(WXK_SPACE);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == triggers[1]->m_timeText; }))
+        << "not on the previous start time";
+    EXPECT_EQ(frame->m_triggers.size(), 1u);
+}
+
+// After Insert > OK the focus was on the first trigger's x; Tab reached a
+// trigger inserted at the top last, after those below it.
+TEST_F(KeyboardTest, AnInsertedTriggerTakesTheFocusAndTabFollowsTheColumnOrder)
+{
+    frame->Compose({{6 * 3'600'000 + 30 * 60'000, 0xFE, {{true, 60'000}}},
+                    {18 * 3'600'000, 0xFE, {{true, 60'000}}}});
+    bool inserted = false;
+    wxTEST_DIALOG(
+        {
+            Press('T', wxMOD_CONTROL);
+            EXPECT_TRUE(WaitFor([&] { return inserted; }));
+        },
+        ExpectDialog<TriggerDialog>([&](TriggerDialog& dialog) {
+            dialog.m_trigger->m_time.Set(5 * 3'600'000);
+            inserted = true;
+            return wxID_OK;
+        }));
+    ASSERT_EQ(frame->m_triggers.size(), 3u);
+    TriggerRTC* top = frame->m_triggers[0];
+    ASSERT_EQ(top->m_time.Get(), 5u * 3'600'000);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == top->m_timeText; }))
+        << "the new trigger does not have the focus";
+
+    // Its last control is the +; the next Tab goes to the trigger below.
+    MoveFocusTo(top->m_addIntervalButton);
+    Press(WXK_TAB);
+    EXPECT_TRUE(WaitFor(
+        [&] { return wxWindow::FindFocus() == frame->m_triggers[1]->m_deleteButton; }))
+        << "Tab went past the trigger below";
+}
+
+// Tab into a trigger below the visible part of the column left the column
+// unscrolled, the focus out of sight.
+TEST_F(KeyboardTest, TabbingScrollsTheFocusedControlIntoView)
+{
+    Program program;
+    for (uint32_t hour = 0; hour < 12; ++hour)
+        program.push_back({hour * 3'600'000, 0xFE, {{true, 60'000}}});
+    frame->Compose(program);
+    Yield();
+    wxWindow* column = frame->m_triggerColumn;
+    const auto inView = [column](wxWindow* control) {
+        const wxRect view(column->GetScreenPosition(), column->GetClientSize());
+        const wxRect rect(control->GetScreenPosition(), control->GetSize());
+        return view.Contains(rect);
+    };
+    // From the last control of each trigger to the first of the next.
+    for (size_t i = 0; i + 1 < frame->m_triggers.size(); ++i) {
+        MoveFocusTo(frame->m_triggers[i]->m_intervals[0]->m_deleteButton);
+        Press(WXK_TAB);
+        wxWindow* next = frame->m_triggers[i + 1]->m_deleteButton;
+        ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == next; })) << "trigger " << i;
+        EXPECT_TRUE(WaitFor([&] { return inView(next); })) << "trigger " << i + 1 << " out of view";
+    }
+}
