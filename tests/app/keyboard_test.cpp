@@ -377,3 +377,18 @@ TEST_F(KeyboardTest, TabbingScrollsTheFocusedControlIntoView)
         EXPECT_TRUE(WaitFor([&] { return inView(next); })) << "trigger " << i + 1 << " out of view";
     }
 }
+
+// Opened, the program had the focus on the first trigger's x.
+TEST_F(KeyboardTest, AnOpenedProgramStartsWithTheFocusInItsFirstStartTime)
+{
+    const std::string path = ScratchPath("week.tvl");
+    std::ofstream(path, std::ios::binary) << FormatProgramFile(kSample);
+    MoveFocusTo(frame->m_programButton);
+    ASSERT_TRUE(frame->OpenFile(path));
+    EXPECT_TRUE(
+        WaitFor([&] { return wxWindow::FindFocus() == frame->m_triggers[0]->m_timeText; }));
+    Press(WXK_SPACE);
+    Yield();
+    ASSERT_EQ(frame->m_triggers.size(), 1u) << "Space deleted the trigger";
+    frame->m_triggers[0]->m_timeText->ChangeValue("01:00:00");
+}
