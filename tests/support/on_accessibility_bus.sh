@@ -15,6 +15,9 @@ if [[ -z ${TAVLIN_ON_ACCESSIBILITY_BUS:-} ]]; then
 fi
 
 unset NO_AT_BRIDGE
+# The bus launcher reads the desktop's settings; nothing is to come from or
+# go to the user's.
+export GSETTINGS_BACKEND=memory
 launcher=/usr/libexec/at-spi-bus-launcher
 work=$(mktemp -d)
 # The bus launcher puts its socket there, and else in the home folder.
