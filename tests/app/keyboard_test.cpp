@@ -5,6 +5,7 @@
 // their buttons do.
 #include <fstream>
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
