@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "editor/control_description.h"
 #include "window/window_fit.h"
 
 const char AboutDlg::kWebAddress[] = "https://tavlin.example/";
@@ -21,6 +22,9 @@ AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
     SetSizer(sizer);
     sizer->SetSizeHints(this);
     KeepAroundControls(this);
+    // Read out with the title when the dialog opens.
+    SetAccessibleRole(this, AccessibleRole::kDialog);
+    DescribeWindow(this, body);
 }
 
 AboutDlg::~AboutDlg() = default;

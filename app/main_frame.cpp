@@ -14,6 +14,7 @@
 
 #include "app/about_dlg.h"
 #include "app/version.h"
+#include "editor/control_description.h"
 #include "editor/trigger_dialog.h"
 #include "editor/trigger_rtc.h"
 #include "file/file_commands.h"
@@ -131,7 +132,15 @@ void MainFrame::BuildControls()
     m_memoryGauge = new wxGauge(this, wxID_ANY, 128, wxDefaultPosition, wxSize(-1, 20),
                                 wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "gauge");
     m_memoryGauge->SetValue(0);
+    // Its range is one byte more than the device holds; screen readers hear
+    // the bytes, not a percentage of that.
+    SetAccessibleName(m_memoryGauge, "Memory usage");
     mainSizer->Add(m_memoryGauge, 0, wxEXPAND | wxALL, 5);
+    // Keeps the width the sizer gives it, so that each new number is centred
+    // without a new layout.
+    m_memoryUseLabel = new wxStaticText(this, wxID_ANY, "0 of 127 bytes", wxDefaultPosition,
+                                        wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE);
+    mainSizer->Add(m_memoryUseLabel, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     m_memoryOverLabel = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                          wxDefaultSize, wxALIGN_CENTRE);
     m_memoryOverLabel->Hide();
@@ -144,6 +153,7 @@ void MainFrame::BuildControls()
     m_spacer = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                 "staticText");
     m_spacer->Wrap(-1);
+    KeepFromLabelling(m_spacer);
     buttonRow->Add(m_spacer, 1, wxALL, 5);
     m_exitButton = new wxButton(this, wxID_ANY, "Exit", wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "button");
@@ -291,8 +301,11 @@ void MainFrame::OnExit(wxCommandEvent&)
 void MainFrame::OnClose(wxCloseEvent&)
 {
     // A save check that keeps the window open leaves the event alone: neither
-    // vetoed nor skipped, and the geometry is not stored.
-    CommitPendingEdit();
+    // vetoed nor skipped, and the geometry is not stored. So does a typed
+    // value that was refused: the user mends it in the text, which has the
+    // focus again, rather than lose it with the window.
+    if (!CommitPendingEdit())
+        return;
     if (m_modified && m_files->SaveProgram(true, true) != FileCommands::SaveResult::kGoAhead)
         return;
     SaveGeometry();
@@ -347,9 +360,12 @@ void MainFrame::OnInsertClockTrigger(wxCommandEvent&)
                          wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    m_triggerColumn->AppendTrigger(dialog.m_trigger->m_time.Get(), dialog.m_trigger->GetDays());
+    TriggerRTC* trigger =
+        m_triggerColumn->AppendTrigger(dialog.m_trigger->m_time.Get(), dialog.m_trigger->GetDays());
     SortTriggers();
     SetModified(true);
+    // The new trigger is where the user goes on: its intervals come next.
+    trigger->m_timeText->SetFocus();
 }
 
 void MainFrame::SetProgram(const Program& program)

@@ -49,7 +49,8 @@ public:
     bool IsModified() const override { return m_modified; }
     // Reads a focused trigger time or duration text whose typed value is not read yet, as
     // its focus loss would; a keyboard shortcut or the close box never takes the focus away.
-    void CommitPendingEdit() { m_triggerColumn->CommitPendingEdit(); }
+    // Returns false when the text was refused.
+    bool CommitPendingEdit() { return m_triggerColumn->CommitPendingEdit(); }
     // Whether the focused trigger time or duration text holds a typed value
     // that differs from the one it shows for the program.
     bool HasPendingEdit() const { return m_triggerColumn->HasPendingEdit(); }
@@ -103,7 +104,9 @@ protected:
     wxStaticText* m_spacer = nullptr;
     wxStaticText* m_memoryLabel = nullptr;
     wxGauge* m_memoryGauge = nullptr;
-    // Under the gauge, shown only while the image does not fit the device.
+    // Under the gauge: how many of the device's bytes the image takes.
+    wxStaticText* m_memoryUseLabel = nullptr;
+    // Under that, shown only while the image does not fit the device.
     wxStaticText* m_memoryOverLabel = nullptr;
     wxButton* m_programButton = nullptr;
     wxButton* m_exitButton = nullptr;

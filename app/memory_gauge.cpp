@@ -29,6 +29,10 @@ void MainFrame::ShowMemoryUsage(size_t imageLength)
 {
     m_memoryGauge->SetValue(
         static_cast<int>(std::min(imageLength, static_cast<size_t>(m_memoryGauge->GetRange()))));
+    const wxString use = wxString::Format("%zu of %zu bytes", imageLength, kDeviceMemorySize);
+    SetAccessibleValueText(m_memoryGauge, use);
+    if (m_memoryUseLabel->GetLabel() != use)
+        m_memoryUseLabel->SetLabel(use);
 
     // A full gauge looks the same at 128 bytes as at 300: the line says how
     // much has to go.

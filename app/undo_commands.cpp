@@ -3,6 +3,8 @@
 // the saved one. An opened program starts the history afresh.
 #include "app/main_frame.h"
 
+#include "editor/trigger_rtc.h"
+
 void MainFrame::OnUndo(wxCommandEvent&)
 {
     if (!m_history.CanUndo())
@@ -25,6 +27,10 @@ void MainFrame::ShowOpenedProgram(const Program& program)
     ClearTriggers();
     SetProgram(program);
     StartHistory();
+    // The focus starts in the first start time, not on its delete button,
+    // where the first Space would take the trigger away.
+    if (!m_triggers.empty())
+        m_triggers.front()->m_timeText->SetFocus();
 }
 
 void MainFrame::ShowNoProgram()

@@ -17,6 +17,11 @@ wxString MarkedToolTip(const wxString& text, const wxString& problem)
 
 }  // namespace
 
+void DescribeWindow(wxWindow* window, const wxString& text)
+{
+    SetAccessibleDescription(window, text);
+}
+
 void ShowProblem(wxWindow* control, const wxString& text, const wxString& problem)
 {
     const wxString toolTip = MarkedToolTip(text, problem);
@@ -26,4 +31,5 @@ void ShowProblem(wxWindow* control, const wxString& text, const wxString& proble
     control->SetForegroundColour(problem.empty() ? wxNullColour : ErrorColour(control));
     control->Refresh();
     SetAccessibleDescription(control, problem.empty() ? text : problem);
+    SetAccessibleInvalid(control, !problem.empty());
 }

@@ -20,3 +20,33 @@ void ShowProblem(wxWindow* control, const wxString& text, const wxString& proble
 
 // The theme's colour for errors, as its own error messages use it.
 wxColour ErrorColour(wxWindow* control);
+
+// What screen readers are told a control is, where its toolkit class says
+// something else: a plain button that switches a state, a panel that holds
+// the controls of one thing, a top-level window that is a dialog.
+enum class AccessibleRole { kToggleButton, kGrouping, kDialog };
+void SetAccessibleRole(wxWindow* control, AccessibleRole role);
+
+// Gives screen readers `name` as the control's name, leaving its tooltip:
+// the name says where the control is ("Interval 1 of trigger 06:30:00:
+// length"), the tooltip and the description what it takes.
+void SetAccessibleName(wxWindow* control, const wxString& name);
+
+// The pressed state of a control with the toggle button role.
+void SetAccessiblePressed(wxWindow* control, bool pressed);
+
+// The text screen readers read as the value of a gauge, in place of a
+// percentage ("29 of 127 bytes").
+void SetAccessibleValueText(wxWindow* control, const wxString& text);
+
+// Has screen readers speak `text` now, as from the control: a status that
+// changed while the user's attention is elsewhere.
+void Announce(wxWindow* control, const wxString& text);
+
+// Gives screen readers `text` as the window's description, read with its
+// name (a dialog's message, a chart's content in words).
+void DescribeWindow(wxWindow* window, const wxString& text);
+
+// A label that only takes up room (an empty spacer) or only heads a group:
+// screen readers are not to read it as the name of the control beside it.
+void KeepFromLabelling(wxWindow* label);

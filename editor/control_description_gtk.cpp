@@ -1,7 +1,12 @@
-// Tooltips, accessible names and descriptions of the editor's controls,
-// through GTK's accessibility layer.
+// Tooltips, accessible names, roles, states and descriptions of the
+// editor's controls, through GTK's accessibility layer (ATK), which the
+// accessibility bus reads.
 #include "editor/control_description.h"
 #include "editor/control_description_platform.h"
+
+#include <cstdint>
+#include <cstring>
+#include <map>
 
 #include <gtk/gtk.h>
 #include <wx/window.h>
@@ -12,6 +17,125 @@ AtkObject* AccessibleOf(wxWindow* control)
 {
     auto* widget = static_cast<GtkWidget*>(control->GetHandle());
     return widget ? gtk_widget_get_accessible(widget) : nullptr;
+}
+
+// GTK's accessible objects compute their states and values in their
+// classes, and ATK has no way to add one to a single object. So the states
+// and the value text the editor gives an object are kept on it, and its
+// class's own answers are wrapped, once per class, to add them.
+GQuark ExtraStatesQuark()
+{
+    static const GQuark quark = g_quark_from_static_string("tavlin-extra-states");
+    return quark;
+}
+
+GQuark ValueTextQuark()
+{
+    static const GQuark quark = g_quark_from_static_string("tavlin-value-text");
+    return quark;
+}
+
+using RefStateSet = AtkStateSet* (*)(AtkObject*);
+using GetValueAndText = void (*)(AtkValue*, gdouble*, gchar**);
+
+std::map<GType, RefStateSet>& ClassStateSets()
+{
+    static std::map<GType, RefStateSet> originals;
+    return originals;
+}
+
+std::map<GType, GetValueAndText>& ClassValueTexts()
+{
+    static std::map<GType, GetValueAndText> originals;
+    return originals;
+}
+
+// The class's own function for an object: a class made after the wrap
+// inherits the wrapper, so the search goes up to the wrapped class.
+template <class Function>
+Function OriginalFor(const std::map<GType, Function>& originals, GType type)
+{
+    for (; type != 0; type = g_type_parent(type)) {
+        auto found = originals.find(type);
+        if (found != originals.end())
+            return found->second;
+    }
+    return nullptr;
+}
+
+uint64_t ExtraStates(AtkObject* accessible)
+{
+    return reinterpret_cast<uintptr_t>(g_object_get_qdata(G_OBJECT(accessible), ExtraStatesQuark()));
+}
+
+AtkStateSet* RefStateSetWithExtras(AtkObject* accessible)
+{
+    RefStateSet original = OriginalFor(ClassStateSets(), G_OBJECT_TYPE(accessible));
+    AtkStateSet* states = original ? original(accessible) : atk_state_set_new();
+    const uint64_t extras = ExtraStates(accessible);
+    for (int state = 0; state < ATK_STATE_LAST_DEFINED; ++state) {
+        if (extras & (uint64_t{1} << state))
+            atk_state_set_add_state(states, static_cast<AtkStateType>(state));
+    }
+    return states;
+}
+
+void GetValueWithText(AtkValue* value, gdouble* current, gchar** text)
+{
+    GetValueAndText original = OriginalFor(ClassValueTexts(), G_OBJECT_TYPE(value));
+    if (original)
+        original(value, current, text);
+    else if (current)
+        *current = 0;
+    const auto* own = static_cast<const char*>(g_object_get_qdata(G_OBJECT(value), ValueTextQuark()));
+    if (own && text) {
+        if (original)
+            g_free(*text);
+        *text = g_strdup(own);
+    }
+}
+
+void WrapStates(AtkObject* accessible)
+{
+    AtkObjectClass* klass = ATK_OBJECT_GET_CLASS(accessible);
+    const GType type = G_OBJECT_CLASS_TYPE(klass);
+    if (klass->ref_state_set == RefStateSetWithExtras)
+        return;
+    ClassStateSets()[type] = klass->ref_state_set;
+    klass->ref_state_set = RefStateSetWithExtras;
+}
+
+void SetExtraState(AtkObject* accessible, AtkStateType state, bool on)
+{
+    WrapStates(accessible);
+    const uint64_t bit = uint64_t{1} << state;
+    const uint64_t before = ExtraStates(accessible);
+    const uint64_t after = on ? before | bit : before & ~bit;
+    if (after == before)
+        return;
+    g_object_set_qdata(G_OBJECT(accessible), ExtraStatesQuark(),
+                       reinterpret_cast<gpointer>(static_cast<uintptr_t>(after)));
+    atk_object_notify_state_change(accessible, state, on);
+}
+
+// Takes a label's relations to the control it was made to name off both.
+void GiveUpLabelledControl(GObject* object, GParamSpec*, gpointer)
+{
+    GtkLabel* label = GTK_LABEL(object);
+    if (gtk_label_get_mnemonic_widget(label) != nullptr)
+        gtk_label_set_mnemonic_widget(label, nullptr);
+    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(label));
+    AtkRelationSet* relations = atk_object_ref_relation_set(accessible);
+    if (AtkRelation* labelFor =
+            atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR)) {
+        GPtrArray* targets = atk_relation_get_target(labelFor);
+        for (guint i = targets ? targets->len : 0; i > 0; --i) {
+            auto* target = static_cast<AtkObject*>(g_ptr_array_index(targets, i - 1));
+            atk_object_remove_relationship(target, ATK_RELATION_LABELLED_BY, accessible);
+            atk_object_remove_relationship(accessible, ATK_RELATION_LABEL_FOR, target);
+        }
+    }
+    g_object_unref(relations);
 }
 
 }  // namespace
@@ -30,14 +154,105 @@ wxColour ErrorColour(wxWindow* control)
 void DescribeControl(wxWindow* control, const wxString& text)
 {
     control->SetToolTip(text);
+    SetAccessibleName(control, text);
+}
+
+void SetAccessibleName(wxWindow* control, const wxString& name)
+{
     // The toolkit is built without an accessibility layer of its own, so
     // the name goes to the GTK widget's, which screen readers read.
-    if (AtkObject* accessible = AccessibleOf(control))
-        atk_object_set_name(accessible, text.utf8_str());
+    AtkObject* accessible = AccessibleOf(control);
+    if (accessible == nullptr)
+        return;
+    const wxScopedCharBuffer utf8 = name.utf8_str();
+    const char* had = atk_object_get_name(accessible);
+    if (had == nullptr || std::strcmp(had, utf8.data()) != 0)
+        atk_object_set_name(accessible, utf8.data());
 }
 
 void SetAccessibleDescription(wxWindow* control, const wxString& description)
 {
     if (AtkObject* accessible = AccessibleOf(control))
         atk_object_set_description(accessible, description.utf8_str());
+}
+
+void SetAccessibleInvalid(wxWindow* control, bool invalid)
+{
+    if (AtkObject* accessible = AccessibleOf(control))
+        SetExtraState(accessible, ATK_STATE_INVALID_ENTRY, invalid);
+}
+
+void SetAccessibleRole(wxWindow* control, AccessibleRole role)
+{
+    AtkObject* accessible = AccessibleOf(control);
+    if (accessible == nullptr)
+        return;
+    switch (role) {
+    case AccessibleRole::kToggleButton:
+        atk_object_set_role(accessible, ATK_ROLE_TOGGLE_BUTTON);
+        SetExtraState(accessible, ATK_STATE_CHECKABLE, true);
+        break;
+    case AccessibleRole::kGrouping:
+        atk_object_set_role(accessible, ATK_ROLE_GROUPING);
+        break;
+    case AccessibleRole::kDialog:
+        atk_object_set_role(accessible, ATK_ROLE_DIALOG);
+        break;
+    }
+}
+
+void SetAccessiblePressed(wxWindow* control, bool pressed)
+{
+    if (AtkObject* accessible = AccessibleOf(control)) {
+        // GTK's own toggle buttons say "checked"; screen readers speak
+        // either as "pressed".
+        SetExtraState(accessible, ATK_STATE_PRESSED, pressed);
+        SetExtraState(accessible, ATK_STATE_CHECKED, pressed);
+    }
+}
+
+void SetAccessibleValueText(wxWindow* control, const wxString& text)
+{
+    AtkObject* accessible = AccessibleOf(control);
+    if (accessible == nullptr || !ATK_IS_VALUE(accessible))
+        return;
+    auto* iface = static_cast<AtkValueIface*>(
+        g_type_interface_peek(G_OBJECT_GET_CLASS(accessible), ATK_TYPE_VALUE));
+    if (iface && iface->get_value_and_text != GetValueWithText) {
+        ClassValueTexts()[G_OBJECT_TYPE(accessible)] = iface->get_value_and_text;
+        iface->get_value_and_text = GetValueWithText;
+    }
+    const auto* had =
+        static_cast<const char*>(g_object_get_qdata(G_OBJECT(accessible), ValueTextQuark()));
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    if (had && std::strcmp(had, utf8.data()) == 0)
+        return;
+    g_object_set_qdata_full(G_OBJECT(accessible), ValueTextQuark(), g_strdup(utf8.data()), g_free);
+    g_object_notify(G_OBJECT(accessible), "accessible-value");
+}
+
+void Announce(wxWindow* control, const wxString& text)
+{
+    // ATK 2.46's signal, which the bridge passes on as the bus's
+    // object:announcement and Orca speaks.
+    if (AtkObject* accessible = AccessibleOf(control))
+        g_signal_emit_by_name(accessible, "announcement", static_cast<const char*>(text.utf8_str()));
+}
+
+void KeepFromLabelling(wxWindow* label)
+{
+    auto* widget = static_cast<GtkWidget*>(label->GetHandle());
+    if (widget == nullptr || !GTK_IS_LABEL(widget))
+        return;
+    // The toolkit makes a label the mnemonic widget's label of the control
+    // that follows it, whenever it puts the window's tab order in place
+    // (while idle, after any child was added), and GTK's accessibility names
+    // that control by the label. So the label gives the control up each time.
+    static const GQuark kept = g_quark_from_static_string("tavlin-kept-from-labelling");
+    if (g_object_get_qdata(G_OBJECT(widget), kept) == nullptr) {
+        g_object_set_qdata(G_OBJECT(widget), kept, widget);
+        g_signal_connect(widget, "notify::mnemonic-widget", G_CALLBACK(GiveUpLabelledControl),
+                         nullptr);
+    }
+    GiveUpLabelledControl(G_OBJECT(widget), nullptr, nullptr);
 }

@@ -10,3 +10,6 @@ class wxWindow;
 // Gives screen readers `description` as the control's accessible
 // description, in place of the one they had.
 void SetAccessibleDescription(wxWindow* control, const wxString& description);
+// Marks the control as holding a value that is not valid (a problem mark),
+// or takes the mark away.
+void SetAccessibleInvalid(wxWindow* control, bool invalid);

@@ -1,19 +1,20 @@
-// Tooltips, accessible names and descriptions of the editor's controls,
-// through wxWidgets' own accessibility on Windows.
+// Tooltips, accessible names, roles, states and descriptions of the
+// editor's controls, through wxWidgets' own accessibility (MSAA) on Windows.
 #include "editor/control_description.h"
 #include "editor/control_description_platform.h"
+
+#include <optional>
 
 #include <wx/access.h>
 #include <wx/window.h>
 
 namespace {
 
-// Tells screen readers the control's description as its name, and what is
-// wrong with its value as its description; everything else they ask is
-// answered by the system's own accessibility for the control.
-class NamedAccessible : public wxAccessible {
+// What the editor tells screen readers of a control; everything else they
+// ask is answered by the system's own accessibility for the control.
+class EditorAccessible : public wxAccessible {
 public:
-    NamedAccessible(wxWindow* control, const wxString& name) : wxAccessible(control), m_name(name) {}
+    explicit EditorAccessible(wxWindow* control) : wxAccessible(control) {}
 
     wxAccStatus GetName(int childId, wxString* name) override
     {
@@ -33,12 +34,68 @@ public:
         return wxACC_OK;
     }
 
-    void SetDescription(const wxString& description) { m_description = description; }
+    wxAccStatus GetRole(int childId, wxAccRole* role) override
+    {
+        if (childId != wxACC_SELF || !m_role)
+            return wxACC_NOT_IMPLEMENTED;
+        *role = *m_role;
+        return wxACC_OK;
+    }
 
-private:
+    wxAccStatus GetState(int childId, long* state) override
+    {
+        // Only a toggle's state is the editor's; the system's own states of
+        // a window are rebuilt from it, as MSAA has no way to add one.
+        if (childId != wxACC_SELF || !m_pressed)
+            return wxACC_NOT_IMPLEMENTED;
+        wxWindow* window = GetWindow();
+        long states = 0;
+        if (window->AcceptsFocus())
+            states |= wxACC_STATE_SYSTEM_FOCUSABLE;
+        if (wxWindow::FindFocus() == window)
+            states |= wxACC_STATE_SYSTEM_FOCUSED;
+        if (!window->IsEnabled())
+            states |= wxACC_STATE_SYSTEM_UNAVAILABLE;
+        if (!window->IsShownOnScreen())
+            states |= wxACC_STATE_SYSTEM_INVISIBLE;
+        if (*m_pressed)
+            states |= wxACC_STATE_SYSTEM_PRESSED;
+        *state = states;
+        return wxACC_OK;
+    }
+
+    wxAccStatus GetValue(int childId, wxString* value) override
+    {
+        // A progress bar's value is a text in MSAA ("21%" by default).
+        if (childId != wxACC_SELF || !m_valueText)
+            return wxACC_NOT_IMPLEMENTED;
+        *value = *m_valueText;
+        return wxACC_OK;
+    }
+
     wxString m_name;
     wxString m_description;
+    std::optional<wxAccRole> m_role;
+    std::optional<bool> m_pressed;
+    std::optional<wxString> m_valueText;
 };
+
+// The control's own accessible object, made on first use; the window owns
+// it.
+EditorAccessible& AccessibleOf(wxWindow* control)
+{
+    auto* accessible = dynamic_cast<EditorAccessible*>(control->GetAccessible());
+    if (accessible == nullptr) {
+        accessible = new EditorAccessible(control);
+        control->SetAccessible(accessible);
+    }
+    return *accessible;
+}
+
+void NotifyChange(int event, wxWindow* control)
+{
+    wxAccessible::NotifyEvent(event, control, wxOBJID_CLIENT, wxACC_SELF);
+}
 
 }  // namespace
 
@@ -52,16 +109,74 @@ wxColour ErrorColour(wxWindow*)
 void DescribeControl(wxWindow* control, const wxString& text)
 {
     control->SetToolTip(text);
-    // The window owns its accessible object and deletes the one it had.
-    control->SetAccessible(new NamedAccessible(control, text));
+    SetAccessibleName(control, text);
+}
+
+void SetAccessibleName(wxWindow* control, const wxString& name)
+{
+    EditorAccessible& accessible = AccessibleOf(control);
+    if (accessible.m_name == name)
+        return;
+    accessible.m_name = name;
+    NotifyChange(wxACC_EVENT_OBJECT_NAMECHANGE, control);
 }
 
 void SetAccessibleDescription(wxWindow* control, const wxString& description)
 {
-    auto* accessible = dynamic_cast<NamedAccessible*>(control->GetAccessible());
-    if (accessible == nullptr) {
-        accessible = new NamedAccessible(control, wxEmptyString);
-        control->SetAccessible(accessible);
-    }
-    accessible->SetDescription(description);
+    AccessibleOf(control).m_description = description;
+    NotifyChange(wxACC_EVENT_OBJECT_DESCRIPTIONCHANGE, control);
 }
+
+// MSAA has no state for a value that is not valid; the problem's sentence,
+// the description, is the nearest screen readers hear.
+void SetAccessibleInvalid(wxWindow*, bool) {}
+
+void SetAccessibleRole(wxWindow* control, AccessibleRole role)
+{
+    EditorAccessible& accessible = AccessibleOf(control);
+    switch (role) {
+    case AccessibleRole::kToggleButton:
+        // MSAA's toggle button is a push button that can be pressed.
+        accessible.m_role = wxROLE_SYSTEM_PUSHBUTTON;
+        accessible.m_pressed = false;
+        break;
+    case AccessibleRole::kGrouping:
+        accessible.m_role = wxROLE_SYSTEM_GROUPING;
+        break;
+    case AccessibleRole::kDialog:
+        accessible.m_role = wxROLE_SYSTEM_DIALOG;
+        break;
+    }
+}
+
+void SetAccessiblePressed(wxWindow* control, bool pressed)
+{
+    EditorAccessible& accessible = AccessibleOf(control);
+    if (accessible.m_pressed == pressed)
+        return;
+    accessible.m_pressed = pressed;
+    NotifyChange(wxACC_EVENT_OBJECT_STATECHANGE, control);
+}
+
+void SetAccessibleValueText(wxWindow* control, const wxString& text)
+{
+    EditorAccessible& accessible = AccessibleOf(control);
+    if (accessible.m_valueText == text)
+        return;
+    accessible.m_valueText = text;
+    NotifyChange(wxACC_EVENT_OBJECT_VALUECHANGE, control);
+}
+
+void Announce(wxWindow* control, const wxString& text)
+{
+    // The nearest wx offers to a live region: the label's name is the text,
+    // and the system's live-region event says it changed.
+    constexpr int kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
+    SetAccessibleName(control, text);
+    NotifyChange(kLiveRegionChanged, control);
+}
+
+// Windows names a control by a label beside it only when the control has no
+// name of its own, and every control of the editor that takes the focus has
+// one.
+void KeepFromLabelling(wxWindow*) {}

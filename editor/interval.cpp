@@ -18,7 +18,7 @@ namespace {
 const ValueTextKind kLengthKind = {"Length, e.g. 90 s, 1.5 min or 1:30:00", kLongestLengthText,
                                     "Invalid interval",
                                     "Type a length with a unit, such as 90 s, 2 min or 1:30:00.",
-                                    IntervalLengthProblem, false};
+                                    IntervalLengthProblem};
 
 }  // namespace
 
@@ -27,10 +27,12 @@ Interval::Interval(wxWindow* parent, IntervalHost& host, bool state, uint32_t du
     : wxPanel(parent, id, pos, size, style), m_host(host)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0),
-             1, wxALL, 0);
+    auto* spacer =
+        new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+    row->Add(spacer, 1, wxALL, 0);
     m_stateButton = new CompactButton(this, "OFF", "OFF", wxSize(35, 20));
     DescribeControl(m_stateButton, "Switches this interval between ON and OFF");
+    SetAccessibleRole(m_stateButton, AccessibleRole::kToggleButton);
     row->Add(m_stateButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     m_durationText = new ValueText(this, m_time, kLengthKind, [this] { SetModified(true); });
     row->Add(m_durationText, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
@@ -40,6 +42,8 @@ Interval::Interval(wxWindow* parent, IntervalHost& host, bool state, uint32_t du
     SetSizer(row);
     // Fitting gives the row its size, and it lays itself out in it.
     row->Fit(this);
+    SetAccessibleRole(this, AccessibleRole::kGrouping);
+    KeepFromLabelling(spacer);
 
     m_stateButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                            wxCommandEventHandler(Interval::OnToggleState), nullptr, this);
@@ -72,6 +76,15 @@ void Interval::SetInterval(bool state, uint32_t duration)
     m_durationText->ShowValue();
 }
 
+void Interval::ShowPlace(const wxString& place)
+{
+    m_place = place;
+    SetAccessibleName(this, place);
+    SetAccessibleName(m_durationText, place + ": length");
+    SetAccessibleName(m_deleteButton, place + ": delete");
+    ShowState();
+}
+
 void Interval::SetModified(bool modified)
 {
     m_host.SetModified(modified);
@@ -88,7 +101,7 @@ void Interval::OnDurationKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
-    m_durationText->Commit();
+    m_durationText->CommitPendingEdit();
 }
 
 void Interval::OnDeleteInterval(wxCommandEvent&)
@@ -104,4 +117,8 @@ void Interval::ShowState()
     const wxString label = m_state ? "ON" : "OFF";
     if (m_stateButton->GetLabel() != label)
         m_stateButton->SetLabel(label);
+    // Screen readers hear the state in the name as well as in the pressed
+    // state: "Interval 2 of trigger 06:30:00: ON".
+    SetAccessiblePressed(m_stateButton, m_state);
+    SetAccessibleName(m_stateButton, (m_place.empty() ? wxString("Interval") : m_place) + ": " + label);
 }

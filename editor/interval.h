@@ -27,6 +27,10 @@ public:
     // Reports an edit to the trigger panel that owns the row.
     void SetModified(bool modified);
 
+    // Names the row and its controls for screen readers by where the row
+    // is ("Interval 2 of trigger 06:30:00").
+    void ShowPlace(const wxString& place);
+
     virtual void OnToggleState(wxCommandEvent& event);
     virtual void OnDurationKillFocus(wxFocusEvent& event);
     virtual void OnDeleteInterval(wxCommandEvent& event);
@@ -40,6 +44,7 @@ public:
 
 private:
     void ShowState();
+    wxString m_place;
 
     IntervalHost& m_host;
 };

@@ -71,6 +71,13 @@ void TriggerColumn::ShowInListOrder()
         m_triggerSizer->Detach(trigger);
     for (TriggerRTC* trigger : m_triggers)
         m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, kTriggerBorder);
+    // Screen readers hear each trigger's place in the order, and Tab goes
+    // through the triggers in it.
+    for (size_t i = 0; i < m_triggers.size(); ++i) {
+        m_triggers[i]->ShowPlace(i + 1);
+        if (i > 0)
+            m_triggers[i]->MoveAfterInTabOrder(m_triggers[i - 1]);
+    }
     Layout();
     FitInside();
 }
@@ -80,8 +87,16 @@ void TriggerColumn::RemoveTrigger(TriggerRTC* trigger)
     if (!m_owner)
         return;
     auto found = std::find(m_triggers.begin(), m_triggers.end(), trigger);
+    TriggerRTC* next = nullptr;
     if (found != m_triggers.end()) {
-        m_triggers.erase(found);
+        found = m_triggers.erase(found);
+        // The focus goes on to the next trigger's start time (else the
+        // previous one's), never nowhere: the next key must not land on
+        // another delete button by surprise.
+        if (found != m_triggers.end())
+            next = *found;
+        else if (!m_triggers.empty())
+            next = m_triggers.back();
         m_triggerSizer->Detach(trigger);
         trigger->Hide();
         Forget(trigger);
@@ -90,9 +105,10 @@ void TriggerColumn::RemoveTrigger(TriggerRTC* trigger)
     }
     // With no trigger left there is nothing to save.
     m_owner->SetModified(!m_triggers.empty());
-    Layout();
-    FitInside();
+    ShowInListOrder();
     KeepTriggersWhole();
+    if (next)
+        next->m_timeText->SetFocus();
 }
 
 void TriggerColumn::ClearTriggers()
@@ -209,6 +225,11 @@ void TriggerColumn::OnChildFocus(wxChildFocusEvent& event)
 {
     // The column scrolls a focused control into view on this event too.
     event.Skip();
+    // The toolkit scrolls so that some of the focused control's panel shows;
+    // the control itself is what must be in view.
+    wxWindow* focused = FindFocus();
+    if (focused && IsDescendant(focused))
+        ScrollIntoView(focused);
     for (wxWindow* window = event.GetWindow(); window; window = window->GetParent()) {
         auto found = std::find(m_triggers.begin(), m_triggers.end(), window);
         if (found != m_triggers.end()) {
@@ -283,8 +304,8 @@ bool TriggerColumn::HasPendingEdit() const
     return text && text->HasPendingEdit();
 }
 
-void TriggerColumn::CommitPendingEdit()
+bool TriggerColumn::CommitPendingEdit()
 {
-    if (ValueText* text = FocusedValueText())
-        text->CommitPendingEdit();
+    ValueText* text = FocusedValueText();
+    return !text || text->CommitPendingEdit();
 }

@@ -75,8 +75,9 @@ public:
     // Whether the focused time or length text holds a typed value that
     // differs from the one it shows for the program.
     bool HasPendingEdit() const;
-    // Reads such a value, as the text's focus loss would.
-    void CommitPendingEdit();
+    // Reads such a value, as the text's focus loss would; false when the
+    // text refused it.
+    bool CommitPendingEdit();
 
 private:
     // The focused time or length text of the column, or null.

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
+#include "editor/control_description.h"
 #include "window/window_fit.h"
 #include "editor/trigger_rtc.h"
 
@@ -21,6 +22,8 @@ TriggerDialog::TriggerDialog(wxWindow* parent, TriggerColumnHost& column, wxWind
 
     m_buttonSizer = new wxStdDialogButtonSizer();
     m_okButton = new wxButton(this, wxID_OK);
+    // Enter in the time or on a day box inserts the trigger.
+    m_okButton->SetDefault();
     m_buttonSizer->AddButton(m_okButton);
     m_cancelButton = new wxButton(this, wxID_CANCEL);
     m_buttonSizer->AddButton(m_cancelButton);
@@ -31,6 +34,22 @@ TriggerDialog::TriggerDialog(wxWindow* parent, TriggerColumnHost& column, wxWind
     Layout();
     // The size the dialog is created with is kept where its controls fit.
     KeepAroundControls(this);
+    SetAccessibleRole(this, AccessibleRole::kDialog);
+
+    m_okButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(TriggerDialog::OnOK),
+                        nullptr, this);
 }
 
-TriggerDialog::~TriggerDialog() = default;
+TriggerDialog::~TriggerDialog()
+{
+    m_okButton->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED,
+                           wxCommandEventHandler(TriggerDialog::OnOK), nullptr, this);
+}
+
+void TriggerDialog::OnOK(wxCommandEvent& event)
+{
+    // Enter or a shortcut leaves the focus in the text, which then reads
+    // nothing on its own.
+    if (m_trigger->m_timeText->CommitPendingEdit())
+        event.Skip();
+}

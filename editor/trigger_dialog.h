@@ -17,6 +17,10 @@ public:
                   const wxString& title, const wxPoint& pos, const wxSize& size, long style);
     ~TriggerDialog() override;
 
+    // OK, also from Enter: a time still being typed is read first, and a
+    // refused one keeps the dialog open with the focus back in the time.
+    virtual void OnOK(wxCommandEvent& event);
+
     wxStdDialogButtonSizer* m_buttonSizer = nullptr;
     wxButton* m_okButton = nullptr;
     wxButton* m_cancelButton = nullptr;

@@ -26,7 +26,7 @@ constexpr const char* kDayLetters[kDaysInWeek] = {"S", "M", "T", "W", "T", "F", 
 const ValueTextKind kStartTimeKind = {"Start time, e.g. 07:30:00 or 7:30:00 pm",
                                        kLongestStartTimeText, "Invalid time",
                                        "Type a time of day, such as 07:30:00, 19:30:00 or 7:30:00 pm.",
-                                       StartTimeProblem, true};
+                                       StartTimeProblem};
 const char kAddIntervalDescription[] = "Add an interval";
 
 }  // namespace
@@ -77,6 +77,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString
         grid->Add(m_dayChecks[day], 0, wxALIGN_CENTER | wxALL, 0);
     }
     m_timeText = new ValueText(this, m_time, kStartTimeKind, [this] {
+        NamePlaces();
         m_host.SortTriggers();
         SetModified(true);
     });
@@ -96,6 +97,11 @@ TriggerRTC::TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString
     // Fitting gives the panel its size, and it lays itself out in it.
     m_mainSizer->Fit(this);
     InvalidateBestSize();
+    SetAccessibleRole(this, AccessibleRole::kGrouping);
+    // The title names the panel, not the delete button beside it; the
+    // blank header names nothing.
+    KeepFromLabelling(m_titleLabel);
+    KeepFromLabelling(m_blankHeader);
 
     m_deleteButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                             wxCommandEventHandler(TriggerRTC::OnDeleteTrigger), nullptr, this);
@@ -109,6 +115,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString
 
     m_time.Set(timeOfDay);
     m_timeText->ShowValue();
+    NamePlaces();
     // A file or Undo adds the rows right after making the panel: marking it
     // now would restyle it twice, which adds up over a long program.
     CallAfter(&TriggerRTC::ShowIntervalCount);
@@ -172,21 +179,32 @@ void TriggerRTC::SetTrigger(const ProgramTrigger& trigger)
         ShowIntervalCount();
         LayoutWithColumn();
     }
+    NamePlaces();
 }
 
 void TriggerRTC::RemoveInterval(Interval* interval)
 {
     auto found = std::find(m_intervals.begin(), m_intervals.end(), interval);
+    wxWindow* next = m_addIntervalButton;
     if (found != m_intervals.end()) {
-        m_intervals.erase(found);
+        found = m_intervals.erase(found);
+        // The focus goes on to the next interval's length (else the
+        // previous one's, else the +), never nowhere: two Spaces for two
+        // intervals must not reach the trigger's delete button.
+        if (found != m_intervals.end())
+            next = (*found)->m_durationText;
+        else if (!m_intervals.empty())
+            next = m_intervals.back()->m_durationText;
         m_mainSizer->Detach(interval);
         interval->Hide();
         // The row's own delete button is still handling its click.
         wxTheApp->ScheduleForDestruction(interval);
     }
     ShowIntervalCount();
+    NamePlaces();
     LayoutWithColumn();
     SetModified(true);
+    next->SetFocus();
 }
 
 void TriggerRTC::SetModified(bool modified)
@@ -210,7 +228,7 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
 {
     // The toolkit needs the focus change itself to go on.
     event.Skip();
-    m_timeText->Commit();
+    m_timeText->CommitPendingEdit();
 }
 
 void TriggerRTC::OnAddInterval(wxCommandEvent&)
@@ -225,6 +243,8 @@ Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
                              wxTAB_TRAVERSAL);
     m_intervals.push_back(row);
     m_mainSizer->Add(row, 0, wxEXPAND | wxALL, 2);
+    row->ShowPlace(wxString::Format("Interval %zu of trigger ", m_intervals.size()) +
+                   wxString::FromUTF8(m_time.Format()));
     ShowIntervalCount();
     LayoutWithColumn();
     return row;
@@ -281,4 +301,32 @@ void TriggerRTC::ShowDays()
         ShowProblem(m_dayLetters[day], wxEmptyString, problem);
         ShowProblem(m_dayChecks[day], DayName(day), problem);
     }
+}
+
+void TriggerRTC::ShowPlace(size_t number)
+{
+    if (number == m_number)
+        return;
+    m_number = number;
+    NamePlaces();
+}
+
+void TriggerRTC::NamePlaces()
+{
+    const wxString time = wxString::FromUTF8(m_time.Format());
+    wxString place;
+    if (!m_addIntervalButton->IsShown())
+        place = "New trigger";
+    else if (m_number == 0)
+        place = "Trigger " + time;
+    else
+        place = wxString::Format("Trigger %zu, ", m_number) + time;
+    SetAccessibleName(this, place);
+    SetAccessibleName(m_deleteButton, place + ": delete");
+    for (size_t day = 0; day < kDaysInWeek; ++day)
+        SetAccessibleName(m_dayChecks[day], place + ": " + DayName(day));
+    SetAccessibleName(m_timeText, place + ": start time");
+    SetAccessibleName(m_addIntervalButton, place + ": add an interval");
+    for (size_t i = 0; i < m_intervals.size(); ++i)
+        m_intervals[i]->ShowPlace(wxString::Format("Interval %zu of trigger ", i + 1) + time);
 }

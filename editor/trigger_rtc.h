@@ -46,6 +46,11 @@ public:
     // Reports an edit to the trigger column.
     void SetModified(bool modified) override;
 
+    // Where the trigger stands in the column's order, 1 at the top, for
+    // the names screen readers hear ("Trigger 2, 09:15:00: delete"); the
+    // column tells it after every sort and removal.
+    void ShowPlace(size_t number);
+
     virtual void OnDeleteTrigger(wxCommandEvent& event);
     virtual void OnDayClicked(wxCommandEvent& event);
     virtual void OnTimeKillFocus(wxFocusEvent& event);
@@ -80,4 +85,10 @@ private:
     // Marks the day letters and checkboxes of a trigger with no day ticked,
     // which never starts.
     void ShowDays();
+    // Names the panel, its controls and its rows by the trigger's place and
+    // start time.
+    void NamePlaces();
+    // 0 until the column gives the trigger its place, and in the Insert
+    // dialog.
+    size_t m_number = 0;
 };

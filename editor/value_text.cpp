@@ -66,27 +66,44 @@ bool ValueText::HasPendingEdit() const
     return GetValue() != wxString::FromUTF8(m_value.Format());
 }
 
-void ValueText::Commit()
+bool ValueText::Commit()
 {
     if (m_committing)
-        return;
+        return true;
     m_committing = true;
-    if (m_value.Parse(GetValue().utf8_str())) {
+    const std::string problemBefore = m_kind.problem(m_value.Get());
+    const bool accepted = m_value.Parse(GetValue().utf8_str());
+    if (accepted) {
         m_accepted();
     } else {
         wxMessageDialog box(GetParent(), m_kind.invalidMessage, "Tavlin - Invalid time",
                             wxOK | wxICON_ERROR);
         box.SetExtendedMessage(m_kind.invalidExamples);
         box.ShowModal();
-        if (m_kind.refocusPanelAfterInvalid)
-            GetParent()->SetFocus();
     }
     ShowValue();
+    if (!accepted)
+        TakeFocusBack();
+    // The mark appears as the focus leaves, where a screen reader does not
+    // look: it says so.
+    const std::string problem = m_kind.problem(m_value.Get());
+    if (accepted && !problem.empty() && problem != problemBefore)
+        Announce(this, wxString::FromUTF8(problem));
     m_committing = false;
+    return accepted;
 }
 
-void ValueText::CommitPendingEdit()
+bool ValueText::CommitPendingEdit()
 {
-    if (HasPendingEdit())
-        Commit();
+    return !HasPendingEdit() || Commit();
+}
+
+void ValueText::TakeFocusBack()
+{
+    // Within a focus loss the toolkit is still moving the focus to where the
+    // user sent it; the text takes it back after that.
+    CallAfter([this] {
+        SetFocus();
+        SelectAll();
+    });
 }

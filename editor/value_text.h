@@ -28,9 +28,6 @@ struct ValueTextKind {
     const char* invalidExamples;
     // The sentence for a value the timer cannot take, or an empty string.
     std::string (*problem)(uint32_t value);
-    // After the box, the focus goes back to the panel that holds the text
-    // (to its child that had the focus last) rather than where the user sent it.
-    bool refocusPanelAfterInvalid;
 };
 
 class ValueText : public wxTextCtrl {
@@ -46,15 +43,24 @@ public:
     // True when the text shows something other than the value's written
     // form: an edit typed but not read yet.
     bool HasPendingEdit() const;
-    // Reads the text as a loss of its focus does: a valid entry becomes the
-    // value, an invalid one is refused with a message box and the value
-    // stays; the text then shows the value again.
-    void Commit();
-    // Commits only a pending edit: reading an unchanged text would report an
-    // edit where there was none.
-    void CommitPendingEdit();
+    // Reads the text: a valid entry becomes the value, an invalid one is
+    // refused with a message box and the value stays; the text then shows
+    // the value again. After a refusal the focus comes back into the text,
+    // with the value selected to be typed over: the key that closed the box
+    // must not be followed by one that lands on a delete button. Returns
+    // false when it refused the text.
+    bool Commit();
+    // Commits only a pending edit, as a loss of the focus does: reading an
+    // unchanged text would report an edit where there was none, and would
+    // reduce a start time of 24:00:00 or later from a file to one within the
+    // day. Returns false when it refused the text.
+    bool CommitPendingEdit();
 
 private:
+    // Puts the focus back into the text, its value selected, once the focus
+    // change that led to the refusal is over.
+    void TakeFocusBack();
+
     Time_Base& m_value;
     const ValueTextKind& m_kind;
     std::function<void()> m_accepted;

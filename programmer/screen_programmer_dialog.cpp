@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 
 #include "editor/control_description_platform.h"
+#include "editor/control_description.h"
 #include "window/window_fit.h"
 #include "programmer/frame_clock.h"
 #include "programmer/panel_painter.h"
@@ -51,6 +52,7 @@ std::vector<wxString> StatusTexts()
 
 wxBEGIN_EVENT_TABLE(ScreenProgrammerDialog, wxDialog)
     EVT_BUTTON(kStartStopId, ScreenProgrammerDialog::OnStartStop)
+    EVT_CHAR_HOOK(ScreenProgrammerDialog::OnCharHook)
 wxEND_EVENT_TABLE()
 
 ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
@@ -79,6 +81,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
                           wxGA_HORIZONTAL | wxGA_SMOOTH);
     m_topSizer->Add(m_gauge, 0, wxEXPAND | wxALL, 10);
     m_gauge->SetValue(0);
+    SetAccessibleName(m_gauge, "Programming progress");
 
     // Sized once for the longest text it shows, so that a new time never
     // makes the dialog lay itself out while a transmission runs.
@@ -89,6 +92,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     m_topSizer->Add(m_timeLine, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     m_panel = new ScreenProgrammer(this);
+    SetAccessibleName(m_panel, "Flash panel");
     m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, 5);
     m_panel->Bind(wxEVT_SIZE, &ScreenProgrammerDialog::OnPanelSize, this);
     m_panel->Bind(wxEVT_PAINT, &ScreenProgrammerDialog::OnPanelPaint, this);
@@ -102,9 +106,12 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     m_startStop = new wxButton(this, kStartStopId, "Start");
+    // The dialog opens on Start, and Enter presses it.
+    m_startStop->SetDefault();
+    m_startStop->SetFocus();
     buttonRow->Add(m_startStop, 0, wxALL, 5);
-    buttonRow->Add(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0), 1,
-                   wxEXPAND, 0);
+    auto* spacer = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0);
+    buttonRow->Add(spacer, 1, wxEXPAND, 0);
     // The stretching text above already keeps Exit at the right edge; a
     // right alignment flag would be ignored in a horizontal row.
     buttonRow->Add(new wxButton(this, wxID_OK, "Exit"), 0, wxALL, 5);
@@ -113,6 +120,9 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     SetSizer(m_topSizer);
     Layout();
     KeepAroundControls(this, wxSize(300, 200));
+    SetAccessibleRole(this, AccessibleRole::kDialog);
+    KeepFromLabelling(spacer);
+    KeepFromLabelling(m_timeLine);
 
     StartWorker();
 }
@@ -178,6 +188,19 @@ void ScreenProgrammerDialog::MakeFrameClock(bool forStart)
     ShowFrameTiming();
 }
 
+void ScreenProgrammerDialog::OnCharHook(wxKeyEvent& event)
+{
+    // Escape during a run stops it as Stop does, and leaves the dialog open
+    // to say so: a key never ends a transmission unseen. A second Escape
+    // closes the dialog as always.
+    if (event.GetKeyCode() == WXK_ESCAPE && m_runShown) {
+        wxCommandEvent stop(wxEVT_BUTTON, kStartStopId);
+        OnStartStop(stop);
+        return;
+    }
+    event.Skip();
+}
+
 void ScreenProgrammerDialog::OnPanelPaint(wxPaintEvent& event)
 {
     // The clock takes a few frames to measure: once the panel is on the
@@ -215,8 +238,12 @@ void ScreenProgrammerDialog::StartWorker()
 
 void ScreenProgrammerDialog::ShowStatus(const wxString& text)
 {
-    if (m_status->GetLabel() != text)
-        m_status->SetLabel(text);
+    if (m_status->GetLabel() == text)
+        return;
+    m_status->SetLabel(text);
+    // Screen readers ignore a label's new text; the status is what the user
+    // waits for, while the focus stays on Start/Stop.
+    Announce(m_status, text);
 }
 
 void ScreenProgrammerDialog::ShowRunning(bool running)

@@ -43,6 +43,7 @@ public:
     wxButton* GetStartStopButton() const { return m_startStop; }
 
     virtual void OnStartStop(wxCommandEvent& event);
+    virtual void OnCharHook(wxKeyEvent& event);
 
 protected:
     // Worker thread. Overridable so that a test can report a swap held up,

@@ -15,7 +15,7 @@ display=("$PWD/tests/support/on_own_display.sh" --screen 1280x1024 --)
 
 # What the tests below run, and nothing more: the benchmarks and the
 # screenshot maker are built by `make test`.
-targets=(tavlin tavlin_unit_tests tavlin_gui_tests window_census)
+targets=(tavlin tavlin_unit_tests tavlin_gui_tests tavlin_accessibility_tests window_census)
 
 # Each stage's time, beside the machine's load, which others share.
 stage_start=$SECONDS

@@ -16,7 +16,10 @@ if [[ "${1:-}" == "test" ]]; then
         # gio to open a file as a file manager does, and xdotool to find the
         # installed editor's window.
         desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev libglib2.0-bin
-        xdotool)
+        xdotool
+        # The accessibility tests: a session bus, the accessibility bus with
+        # its registry, libatspi to read it and the X test extension to type.
+        dbus-daemon dbus-bin at-spi2-core libatspi2.0-dev libxtst-dev)
 fi
 
 missing=()

@@ -8,6 +8,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include "editor/control_description.h"
 #include "timevalue/clock_units.h"
 
 namespace {
@@ -90,6 +91,9 @@ WeekChart::WeekChart(wxWindow* parent, const WeekOverview& overview)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Connect(wxEVT_PAINT, wxPaintEventHandler(WeekChart::OnPaint));
+    // What is only drawn, in words.
+    SetAccessibleName(this, "Week chart");
+    DescribeWindow(this, wxString::FromUTF8(DescribeWeek(m_overview)));
 }
 
 WeekChart::~WeekChart()

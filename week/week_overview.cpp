@@ -197,3 +197,16 @@ std::string FormatOnTime(uint32_t ms)
     std::snprintf(text, sizeof text, "%02u:%02u", minutes / 60, minutes % 60);
     return text;
 }
+
+std::string DescribeWeek(const WeekOverview& overview)
+{
+    std::string text;
+    for (size_t day = 0; day < kDaysInWeek; ++day) {
+        if (!text.empty())
+            text += " ";
+        text += std::string(DayName(day)) + ": ON " + FormatOnTime(overview.onMs[day]) + ".";
+    }
+    for (const std::string& note : overview.notes)
+        text += " " + note;
+    return text;
+}

@@ -46,3 +46,8 @@ WeekOverview ComputeWeekOverview(const Program& program);
 
 // "HH:MM" of a day's ON time, in whole minutes, cut not rounded.
 std::string FormatOnTime(uint32_t ms);
+
+// The week in words, for those who cannot see the chart: each day's ON
+// time, then the notes ("Sunday: ON 01:30. Monday: ON 00:00. ... No
+// overlaps.").
+std::string DescribeWeek(const WeekOverview& overview);

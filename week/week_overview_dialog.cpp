@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "file/path_prompt.h"
+#include "editor/control_description.h"
 #include "file/picture_file.h"
 #include "week/week_chart.h"
 #include "window/window_fit.h"
@@ -63,6 +64,7 @@ WeekOverviewDialog::WeekOverviewDialog(wxWindow* parent, const WeekOverview& ove
     SetSize(kFirstSize);
     KeepAroundControls(this);
     CentreOnParent();
+    SetAccessibleRole(this, AccessibleRole::kDialog);
 
     m_savePictureButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                                  wxCommandEventHandler(WeekOverviewDialog::OnSavePicture), nullptr,

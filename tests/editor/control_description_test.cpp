@@ -23,29 +23,58 @@ wxString AccessibleName(wxWindow* control)
 
 }  // namespace
 
-TEST_F(MainFrameTest, EveryControlOfAPanelTellsWhatItIs)
+// The tooltip tells what a control does; the accessible name where it is,
+// by the trigger's place in the column and its start time, and a toggle's
+// state. Two triggers, so that the place is not always the first.
+TEST_F(MainFrameTest, EveryControlOfAPanelTellsWhatItIsAndWhereItIs)
 {
-    frame->Compose({{3'600'000, 0xFE, {{true, 60'000}}}});
-    TriggerRTC* trigger = frame->m_triggers.front();
-    Interval* row = trigger->m_intervals.front();
+    frame->Compose({{3'600'000, 0xFE, {{true, 60'000}}},
+                    {7'200'000, 0xFE, {{false, 30'000}, {true, 90'000}}}});
+    TriggerRTC* trigger = frame->m_triggers.back();
+    Interval* row = trigger->m_intervals.back();
 
-    const std::vector<std::pair<wxWindow*, const char*>> controls = {
-        {trigger->m_dayChecks[0], "Sunday"},
-        {trigger->m_dayChecks[1], "Monday"},
-        {trigger->m_dayChecks[2], "Tuesday"},
-        {trigger->m_dayChecks[3], "Wednesday"},
-        {trigger->m_dayChecks[4], "Thursday"},
-        {trigger->m_dayChecks[5], "Friday"},
-        {trigger->m_dayChecks[6], "Saturday"},
-        {trigger->m_timeText, "Start time, e.g. 07:30:00 or 7:30:00 pm"},
-        {trigger->m_addIntervalButton, "Add an interval"},
-        {trigger->m_deleteButton, "Delete this trigger"},
-        {row->m_stateButton, "Switches this interval between ON and OFF"},
-        {row->m_durationText, "Length, e.g. 90 s, 1.5 min or 1:30:00"},
-        {row->m_deleteButton, "Delete this interval"},
+    struct Expected {
+        wxWindow* control;
+        const char* toolTip;
+        const char* name;
     };
-    for (const auto& [control, text] : controls) {
-        EXPECT_EQ(control->GetToolTipText(), text);
-        EXPECT_EQ(AccessibleName(control), text);
+    const std::vector<Expected> controls = {
+        {trigger->m_dayChecks[0], "Sunday", "Trigger 2, 02:00:00: Sunday"},
+        {trigger->m_dayChecks[1], "Monday", "Trigger 2, 02:00:00: Monday"},
+        {trigger->m_dayChecks[2], "Tuesday", "Trigger 2, 02:00:00: Tuesday"},
+        {trigger->m_dayChecks[3], "Wednesday", "Trigger 2, 02:00:00: Wednesday"},
+        {trigger->m_dayChecks[4], "Thursday", "Trigger 2, 02:00:00: Thursday"},
+        {trigger->m_dayChecks[5], "Friday", "Trigger 2, 02:00:00: Friday"},
+        {trigger->m_dayChecks[6], "Saturday", "Trigger 2, 02:00:00: Saturday"},
+        {trigger->m_timeText, "Start time, e.g. 07:30:00 or 7:30:00 pm",
+         "Trigger 2, 02:00:00: start time"},
+        {trigger->m_addIntervalButton, "Add an interval", "Trigger 2, 02:00:00: add an interval"},
+        {trigger->m_deleteButton, "Delete this trigger", "Trigger 2, 02:00:00: delete"},
+        {trigger, "", "Trigger 2, 02:00:00"},
+        {row, "", "Interval 2 of trigger 02:00:00"},
+        {row->m_stateButton, "Switches this interval between ON and OFF",
+         "Interval 2 of trigger 02:00:00: ON"},
+        {row->m_durationText, "Length, e.g. 90 s, 1.5 min or 1:30:00",
+         "Interval 2 of trigger 02:00:00: length"},
+        {row->m_deleteButton, "Delete this interval", "Interval 2 of trigger 02:00:00: delete"},
+    };
+    for (const Expected& expected : controls) {
+        EXPECT_EQ(expected.control->GetToolTipText(), expected.toolTip);
+        EXPECT_EQ(AccessibleName(expected.control), expected.name);
     }
+
+    // Names follow the state, the start time and the order.
+    Click(row->m_stateButton);
+    EXPECT_EQ(AccessibleName(row->m_stateButton), "Interval 2 of trigger 02:00:00: OFF");
+    MoveFocusTo(trigger->m_timeText);
+    trigger->m_timeText->ChangeValue("0:30:00");
+    MoveFocusTo(frame->m_programButton);
+    ASSERT_EQ(frame->m_triggers.front(), trigger);
+    EXPECT_EQ(AccessibleName(trigger->m_deleteButton), "Trigger 1, 00:30:00: delete");
+    EXPECT_EQ(AccessibleName(row->m_durationText), "Interval 2 of trigger 00:30:00: length");
+    EXPECT_EQ(AccessibleName(frame->m_triggers.back()->m_deleteButton),
+              "Trigger 2, 01:00:00: delete");
+    Click(trigger->m_intervals.front()->m_deleteButton);
+    Yield();
+    EXPECT_EQ(AccessibleName(row->m_deleteButton), "Interval 1 of trigger 00:30:00: delete");
 }

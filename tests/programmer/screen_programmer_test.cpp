@@ -726,11 +726,20 @@ TEST_F(ScreenProgrammerDialogTest, EscapeAndTheCloseBoxEndAModalRunWithinOneHold
                     asked = Clock::now();
                     if (way == Way::Escape) {
                         // The key as the toolkit hands it to the dialog
-                        // before any control sees it.
-                        wxKeyEvent escape(wxEVT_CHAR_HOOK);
-                        escape.m_keyCode = WXK_ESCAPE;
-                        escape.SetEventObject(&dialog);
-                        dialog.GetEventHandler()->ProcessEvent(escape);
+                        // before any control sees it. The first stops the
+                        // run as Stop does and leaves the dialog open to say
+                        // so; the second closes it.
+                        const auto pressEscape = [&dialog] {
+                            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+                            escape.m_keyCode = WXK_ESCAPE;
+                            escape.SetEventObject(&dialog);
+                            dialog.GetEventHandler()->ProcessEvent(escape);
+                        };
+                        pressEscape();
+                        EXPECT_TRUE(dialog.IsModal()) << "the first Escape closed the dialog";
+                        EXPECT_EQ(StatusOf(dialog), "Programming...Stopped");
+                        asked = Clock::now();
+                        pressEscape();
                     } else {
                         EXPECT_TRUE(PressCloseBox(dialog)) << name;
                     }

@@ -40,6 +40,7 @@ public:
     using MainFrame::m_memoryGauge;
     using MainFrame::m_memoryLabel;
     using MainFrame::m_memoryOverLabel;
+    using MainFrame::m_memoryUseLabel;
     using MainFrame::m_programButton;
     using MainFrame::m_triggerColumn;
     using MainFrame::m_triggers;

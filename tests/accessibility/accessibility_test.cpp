@@ -1,0 +1,354 @@
+// What a screen reader hears of the editor, read through the accessibility
+// bus from the running program and driven by keys alone: roles, names,
+// states and values of the controls of the main window, the Insert dialog
+// and the Screen Programmer, and the announcements of a transmission.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "file/program_file_writer.h"
+#include "tests/accessibility/editor_on_bus.h"
+
+namespace {
+
+using std::chrono::seconds;
+
+const char kMainTitle[] = "Tavlin - Programmer Timer v2";
+constexpr uint32_t kHour = 3'600'000;
+constexpr uint32_t kMinute = 60'000;
+
+// A program file of this test's own, removed afterwards.
+class ProgramFile {
+public:
+    explicit ProgramFile(const Program& program)
+    {
+        char pattern[] = "/tmp/tavlin-accessibility-program-XXXXXX.tvl";
+        const int fd = mkstemps(pattern, 4);
+        EXPECT_GE(fd, 0);
+        if (fd >= 0)
+            close(fd);
+        m_path = pattern;
+        std::ofstream(m_path, std::ios::binary) << FormatProgramFile(program);
+    }
+    ~ProgramFile() { std::remove(m_path.c_str()); }
+    ProgramFile(const ProgramFile&) = delete;
+    ProgramFile& operator=(const ProgramFile&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// One row of what a screen reader is told of a control: its role and name
+// find it; the states it must have and must not have, its value text, its
+// text and its description, where given, are what it must say.
+struct Row {
+    std::string role;
+    std::string name;
+    std::set<std::string> states = {};
+    std::set<std::string> notStates = {};
+    std::optional<std::string> value = {};
+    std::optional<std::string> text = {};
+    std::optional<std::string> description = {};
+};
+
+std::string Join(const std::set<std::string>& words)
+{
+    std::string joined;
+    for (const std::string& word : words)
+        joined += (joined.empty() ? "" : ",") + word;
+    return joined;
+}
+
+// Every row is found below `window` and says what it must.
+void ExpectRows(const Accessible& window, const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.role + " '" + row.name + "'");
+        const Accessible control = window.Find(row.role, row.name);
+        if (!control) {
+            std::string seen;
+            for (const Accessible& object : window.Tree()) {
+                if (object.Role() == row.role)
+                    seen += "\n  '" + object.Name() + "'";
+            }
+            ADD_FAILURE() << "not found; the " << row.role << "s there:" << seen;
+            continue;
+        }
+        const std::set<std::string> states = control.States();
+        for (const std::string& state : row.states)
+            EXPECT_TRUE(states.count(state)) << "not " << state << ": " << Join(states);
+        for (const std::string& state : row.notStates)
+            EXPECT_FALSE(states.count(state)) << state << ": " << Join(states);
+        if (row.value)
+            EXPECT_EQ(control.ValueText(), *row.value);
+        if (row.text)
+            EXPECT_EQ(control.Text(), *row.text);
+        if (row.description)
+            EXPECT_EQ(control.Description(), *row.description);
+    }
+}
+
+// No control is named by a label that says nothing, nor by a title that
+// belongs to a group.
+void ExpectNoEmptyLabels(const Accessible& window)
+{
+    for (const Accessible& object : window.Tree()) {
+        for (const std::string& label : object.LabelledBy())
+            ADD_FAILURE() << object.Role() << " '" << object.Name() << "' is labelled by '"
+                          << label << "'";
+    }
+}
+
+// Tabs on until the control with this name has the focus, as a user would.
+testing::AssertionResult TabTo(EditorOnBus& editor, const std::string& name, int most = 40)
+{
+    std::string path;
+    std::string focused = editor.Focused().Name();
+    for (int i = 0; i < most; ++i) {
+        if (focused == name)
+            return testing::AssertionSuccess();
+        path += " > '" + focused + "'";
+        editor.Press("Tab");
+        // Each Tab moves the focus somewhere else.
+        const std::string before = focused;
+        editor.WaitUntil([&] {
+            focused = editor.Focused().Name();
+            return focused != before;
+        });
+    }
+    return testing::AssertionFailure() << "Tab never reached '" << name << "':" << path;
+}
+
+std::vector<std::string> Announcements(const EditorOnBus& editor)
+{
+    std::vector<std::string> texts;
+    for (const BusEvent& event : editor.Events()) {
+        if (event.type == "object:announcement")
+            texts.push_back(event.text);
+    }
+    return texts;
+}
+
+const Program kTwoTriggers = {
+    {6 * kHour + 30 * kMinute, kEveryDay, {{true, 90'000}, {false, 10 * kHour}}},
+    {9 * kHour + 15 * kMinute, 0x3E, {}},
+};
+
+}  // namespace
+
+// The main window with two triggers, as it opens with a file.
+TEST(AccessibilityBus, MainWindowTellsWhereEachControlIsAndWhatItHolds)
+{
+    ProgramFile file(kTwoTriggers);
+    EditorOnBus editor({file.Path()});
+    const Accessible window = editor.Window(kMainTitle);
+    ASSERT_TRUE(window);
+    const std::string first = "Trigger 1, 06:30:00";
+    const std::string second = "Trigger 2, 09:15:00";
+    const std::string interval1 = "Interval 1 of trigger 06:30:00";
+    const std::string interval2 = "Interval 2 of trigger 06:30:00";
+    ExpectRows(window, {
+        {"frame", kMainTitle, {"active"}},
+        {"grouping", first, {"showing"}},
+        {"push button", first + ": delete", {"focusable"}},
+        {"check box", first + ": Sunday", {"checked"}},
+        {"check box", first + ": Saturday", {"checked"}},
+        {"text", first + ": start time", {"editable"}, {"invalid-entry"}, {}, "06:30:00",
+         "Start time, e.g. 07:30:00 or 7:30:00 pm"},
+        {"push button", first + ": add an interval", {"focusable"}, {"invalid-entry"}},
+        {"grouping", interval1},
+        {"toggle button", interval1 + ": ON", {"pressed", "checked", "checkable", "focusable"}},
+        {"text", interval1 + ": length", {}, {"invalid-entry"}, {}, "00:01:30"},
+        {"push button", interval1 + ": delete"},
+        {"toggle button", interval2 + ": OFF", {"checkable"}, {"pressed", "checked"}},
+        {"text", interval2 + ": length", {"invalid-entry"}, {}, {}, "10:00:00",
+         "Every interval must be shorter than 09:06:08. Unable to program."},
+        {"grouping", second},
+        {"check box", second + ": Thursday", {"checked"}},
+        {"check box", second + ": Friday", {}, {"checked"}},
+        {"push button", second + ": add an interval", {"focusable", "invalid-entry"}, {}, {}, {},
+         "Every trigger must have at least 1 interval."},
+        {"progress bar", "Memory usage", {}, {}, "19 of 127 bytes"},
+        {"label", "19 of 127 bytes", {"showing"}},
+        {"push button", "Program", {"focusable"}},
+        {"push button", "Exit", {"focusable"}},
+    });
+    ExpectNoEmptyLabels(window);
+}
+
+// ON and OFF are heard: Space on a toggle changes its pressed state and its
+// name, and the bus says so.
+TEST(AccessibilityBus, AToggleSaysItsStateWhenSwitched)
+{
+    ProgramFile file(kTwoTriggers);
+    EditorOnBus editor({file.Path()});
+    ASSERT_TRUE(editor.Window(kMainTitle));
+    const std::string toggle = "Interval 1 of trigger 06:30:00: ";
+    ASSERT_TRUE(TabTo(editor, toggle + "ON"));
+    editor.ClearEvents();
+    editor.Press("space");
+    ASSERT_TRUE(editor.WaitForFocus([&](const Accessible& focused) {
+        return focused.Name() == toggle + "OFF" && !focused.Has("pressed");
+    })) << "focused: '" << editor.Focused().Name() << "' " << Join(editor.Focused().States());
+    EXPECT_TRUE(editor.WaitUntil([&] {
+        for (const BusEvent& event : editor.Events()) {
+            if (event.type == "object:state-changed:pressed" && event.detail1 == 0 &&
+                event.source.Role() == "toggle button")
+                return true;
+        }
+        return false;
+    })) << "no state change heard";
+    // The title now says the program was changed.
+    const Accessible gauge =
+        editor.Window(std::string("*") + kMainTitle).Find("progress bar", "Memory usage");
+    EXPECT_EQ(gauge.ValueText(), "19 of 127 bytes");
+}
+
+// A value the timer cannot take, typed and left with Tab: the mark is an
+// invalid entry, and its sentence is announced, as the focus has moved on.
+TEST(AccessibilityBus, AMarkThatAppearsIsAnnounced)
+{
+    ProgramFile file(kTwoTriggers);
+    EditorOnBus editor({file.Path()});
+    ASSERT_TRUE(editor.Window(kMainTitle));
+    const std::string length = "Interval 1 of trigger 06:30:00: length";
+    ASSERT_TRUE(TabTo(editor, length));
+    // Tab into a text selects it: typing replaces it.
+    editor.Type("10 h");
+    editor.ClearEvents();
+    editor.Press("Tab");
+    const std::string sentence = "Every interval must be shorter than 09:06:08. Unable to program.";
+    EXPECT_TRUE(editor.WaitUntil([&] {
+        const std::vector<std::string> heard = Announcements(editor);
+        return std::find(heard.begin(), heard.end(), sentence) != heard.end();
+    })) << "the mark's sentence was not announced";
+    const Accessible text = editor.Window(std::string("*") + kMainTitle).Find("text", length);
+    EXPECT_EQ(text.Text(), "10:00:00");
+    EXPECT_TRUE(text.Has("invalid-entry"));
+    EXPECT_EQ(text.Description(), sentence);
+}
+
+// Ctrl+T: the Insert dialog is a dialog, its trigger a group named as new,
+// and OK the default button.
+TEST(AccessibilityBus, InsertDialogIsADialogWithItsControlsNamed)
+{
+    EditorOnBus editor;
+    ASSERT_TRUE(editor.Window(kMainTitle));
+    editor.Press("ctrl+t");
+    const Accessible dialog = editor.Window("Tavlin - Insert Trigger");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog.Role(), "dialog");
+    ExpectRows(dialog, {
+        {"grouping", "New trigger"},
+        {"check box", "New trigger: Sunday", {"checked", "focusable"}},
+        {"check box", "New trigger: Saturday", {"checked", "focusable"}},
+        {"text", "New trigger: start time", {"editable"}, {"invalid-entry"}, {}, "00:00:00"},
+        {"push button", "OK", {"is-default"}},
+        {"push button", "Cancel", {}, {"is-default"}},
+    });
+    ExpectNoEmptyLabels(dialog);
+    editor.Press("Escape");
+    EXPECT_TRUE(editor.WindowGone("Tavlin - Insert Trigger"));
+}
+
+// Program from the keyboard opens the Screen Programmer on Start; Enter
+// starts a run whose every status is announced, Escape stops one, and a
+// second Escape closes the dialog.
+TEST(AccessibilityBus, ScreenProgrammerAnnouncesEachStatusOfARun)
+{
+    ProgramFile file({{6 * kHour + 30 * kMinute, kEveryDay, {{true, 90'000}}}});
+    EditorOnBus editor({file.Path()});
+    ASSERT_TRUE(editor.Window(kMainTitle));
+    ASSERT_TRUE(TabTo(editor, "Program"));
+    editor.Press("space");
+    const Accessible dialog = editor.Window("Tavlin - Screen Programmer");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog.Role(), "dialog");
+    ExpectRows(dialog, {
+        {"label", "Ready to program", {"showing"}},
+        {"progress bar", "Programming progress", {"showing"}},
+        {"panel", "Flash panel", {"showing"}},
+        {"push button", "Start", {"focused", "is-default"}},
+        {"push button", "Exit", {"focusable"}},
+    });
+    ExpectNoEmptyLabels(dialog);
+
+    // 13 bytes: three seconds of countdown and about nine of cells.
+    editor.ClearEvents();
+    editor.Press("Return");
+    const auto ended = [&] {
+        const std::vector<std::string> heard = Announcements(editor);
+        return !heard.empty() &&
+               (heard.back() == "Programming...Done" || heard.back() == "Programming...Failed");
+    };
+    ASSERT_TRUE(editor.WaitUntil(ended, seconds(60))) << "the run's end was never announced";
+    const std::vector<std::string> expected = {"Starting in...3", "Starting in...2",
+                                               "Starting in...1", "Programming...",
+                                               "Programming...Done"};
+    EXPECT_EQ(Announcements(editor), expected);
+    EXPECT_TRUE(dialog.Find("push button", "Start").Has("focused"));
+
+    // Escape during a run stops it, as Stop does, and says so.
+    editor.ClearEvents();
+    editor.Press("Return");
+    ASSERT_TRUE(editor.WaitUntil([&] {
+        const std::vector<std::string> heard = Announcements(editor);
+        return !heard.empty() && heard.back() == "Starting in...2";
+    })) << "the second run never began";
+    editor.Press("Escape");
+    EXPECT_TRUE(editor.WaitUntil([&] {
+        const std::vector<std::string> heard = Announcements(editor);
+        return !heard.empty() && heard.back() == "Programming...Stopped";
+    })) << "no Stopped heard";
+    EXPECT_FALSE(editor.WindowGone("Tavlin - Screen Programmer", seconds(1)))
+        << "Escape closed the dialog during the run";
+    editor.Press("Escape");
+    EXPECT_TRUE(editor.WindowGone("Tavlin - Screen Programmer"));
+    EXPECT_TRUE(editor.Running());
+}
+
+// About and the Week Overview, opened from the menu bar by keys (F10, then
+// Left round to the last menus, Down to their one item): dialogs whose text
+// is read.
+TEST(AccessibilityBus, AboutAndWeekOverviewAreDialogsWithTheirTextRead)
+{
+    ProgramFile file({{6 * kHour + 30 * kMinute, kEveryDay, {{true, 90 * kMinute}}}});
+    EditorOnBus editor({file.Path()});
+    ASSERT_TRUE(editor.Window(kMainTitle));
+
+    editor.Press("F10");
+    editor.Press("Left");
+    editor.Press("Down");
+    editor.Press("Return");
+    Accessible about = editor.Window("Tavlin - About");
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about.Role(), "dialog");
+    EXPECT_NE(about.Description().find("Tavlin Programmable Timer\nVersion 2.02"), std::string::npos)
+        << about.Description();
+    editor.Press("Return");
+    ASSERT_TRUE(editor.WindowGone("Tavlin - About"));
+
+    editor.Press("F10");
+    editor.Press("Left");
+    editor.Press("Left");
+    editor.Press("Down");
+    editor.Press("Return");
+    Accessible week = editor.Window("Tavlin - Week Overview");
+    ASSERT_TRUE(week);
+    EXPECT_EQ(week.Role(), "dialog");
+    const Accessible chart =
+        week.Find([](const Accessible& object) { return object.Name() == "Week chart"; });
+    ASSERT_TRUE(chart) << "no week chart on the bus";
+    EXPECT_EQ(chart.Description(),
+              "Sunday: ON 01:30. Monday: ON 01:30. Tuesday: ON 01:30. Wednesday: ON 01:30. "
+              "Thursday: ON 01:30. Friday: ON 01:30. Saturday: ON 01:30. No overlaps.");
+    EXPECT_TRUE(week.Find("label", "No overlaps."));
+    editor.Press("Escape");
+    EXPECT_TRUE(editor.WindowGone("Tavlin - Week Overview"));
+}
