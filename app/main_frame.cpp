@@ -19,6 +19,7 @@
 #include "program/program_problems.h"
 #include "programmer/program_command.h"
 #include "week/week_overview_command.h"
+#include "window/restored_geometry.h"
 #include "window/window_fit.h"
 
 const char MainFrame::kTitle[] = "Tavlin - Programmer Timer v2";

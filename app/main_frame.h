@@ -18,6 +18,7 @@
 
 class FileCommands;
 struct ProgramProblem;
+class RestoredGeometry;
 class TriggerRTC;
 class wxBoxSizer;
 class wxChildFocusEvent;
@@ -148,6 +149,8 @@ private:
     TriggerRTC* TriggerToDuplicate() const;
     void RefreshDuplicateItem();
     TriggerRTC* m_lastFocusedTrigger = nullptr;
+    // What SaveGeometry stores of a maximized window.
+    std::unique_ptr<RestoredGeometry> m_restoredGeometry;
 
     // The ids each route answers, from the first to the last, for its event.
     struct ConnectedRoute {
