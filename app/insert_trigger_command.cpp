@@ -7,7 +7,7 @@
 void MainFrame::OnInsertClockTrigger(wxCommandEvent&)
 {
     TriggerDialog dialog(this, wxID_ANY, "Tavlin - Insert Trigger", wxDefaultPosition,
-                         wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+                         FromDIP(wxSize(225, 135)), wxDEFAULT_DIALOG_STYLE);
     if (dialog.ShowModal() != wxID_OK)
         return;
     AppendTrigger(dialog.m_trigger->m_time.Get(), dialog.m_trigger->GetDays());

@@ -125,7 +125,7 @@ void MainFrame::BuildControls()
     m_memoryLabel->Wrap(-1);
     mainSizer->Add(m_memoryLabel, 0, wxEXPAND | wxTOP, 5);
 
-    m_memoryGauge = new wxGauge(this, wxID_ANY, 128, wxDefaultPosition, wxSize(-1, 20),
+    m_memoryGauge = new wxGauge(this, wxID_ANY, 128, wxDefaultPosition, FromDIP(wxSize(-1, 20)),
                                 wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "gauge");
     m_memoryGauge->SetValue(0);
     mainSizer->Add(m_memoryGauge, 0, wxEXPAND | wxALL, 5);

@@ -26,7 +26,9 @@ input=$(realpath "$4")/lf_line_ends.tvl
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX=$5 WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml=" WINEDEBUG=-all
+# winemenubuilder would put the Start-menu shortcut into the home folder's
+# desktop menus.
+export WINEPREFIX=$5 WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
 title="Tavlin - Programmer Timer v2"
 # The Linux editor as the GUI tests start it.
 export GSETTINGS_BACKEND=${GSETTINGS_BACKEND:-memory} NO_AT_BRIDGE=${NO_AT_BRIDGE:-1}
@@ -79,6 +81,33 @@ press_in() {
     shift
     xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
     xdotool key --clearmodifiers "$@"
+}
+# toggle_maximized: a double click on the title bar of the editor's frame,
+# which maximizes it or makes it its size again.
+toggle_maximized() {
+    local id frame parent root
+    id=$(editor_window) || return 1
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    frame=$id
+    while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id:/ {print $4}') &&
+        [[ -n $parent && $parent != "$root" ]]; do
+        frame=$parent
+    done
+    eval "$(xdotool getwindowgeometry --shell "$frame")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 6)) click --repeat 2 --delay 100 1
+}
+# wait_for_maximized yes|no: waits until the window manager has the editor
+# maximized (or not); prints what it saw last.
+wait_for_maximized() {
+    local tries state seen=no
+    for tries in $(seq 1 75); do
+        state=$(xprop -id "$(editor_window)" _NET_WM_STATE 2>/dev/null)
+        seen=no
+        [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] && seen=yes
+        [[ $seen == "$1" ]] && break
+        sleep 0.2
+    done
+    echo "$seen"
 }
 # wait_for_exit PID SECONDS: whether the process ended within SECONDS.
 wait_for_exit() {
@@ -216,8 +245,36 @@ if [[ $? -eq 0 ]]; then
     [[ "$reopened" == "${geometry% * *}" ]] && pass "the editor opens at the size it was closed at" ||
         fail "restored size" "closed at ${geometry% * *}, opened at $reopened"
     editor_pid=$start_pid
+    # Maximized as a user does it, with a double click on the title bar.
+    toggle_maximized
+    maximized_state=$(wait_for_maximized yes)
     press ctrl+q
     wait_for_exit "$start_pid" 20 || fail "Exit after start" "the editor still runs 20 s after Ctrl+Q"
+    editor_pid=
+    stored=$("$wine" reg query "$settings_key" 2>&1 | tr -d '\r')
+    restored_geometry="$(registry_number Width) $(registry_number Height) $(registry_number PosX) $(registry_number PosY)"
+    if [[ $maximized_state != yes ]]; then
+        fail "maximized close" "the window never became maximized: $(xprop -id "$(editor_window)" _NET_WM_STATE 2>&1)"
+    elif [[ $(registry_number Maximized) == 1 && $restored_geometry == "$stored_geometry" ]]; then
+        pass "closed maximized, the registry keeps the restored size and place and Maximized 1"
+    else
+        fail "maximized close" "the key holds:"$'\n'"$stored"
+    fi
+    "$wine" "$(windows_path "$exe")" >"$WINEPREFIX.editor.log" 2>&1 &
+    editor_pid=$!
+    if [[ $(wait_for_maximized yes) == yes ]]; then
+        pass "an editor closed maximized starts maximized"
+    else
+        fail "maximized start" "the window manager has $(xprop -id "$(editor_window)" _NET_WM_STATE 2>&1)"
+    fi
+    toggle_maximized
+    wait_for_maximized no >/dev/null
+    sleep 1
+    unmaximized=$(texts | awk '/^window / { print $4 - $2, $5 - $3, $2, $3; exit }')
+    [[ $unmaximized == "$geometry" ]] && pass "un-maximized, it has the size and place it was closed at" ||
+        fail "un-maximize" "closed at $geometry (width height x y), un-maximized to $unmaximized"
+    press ctrl+q
+    wait_for_exit "$editor_pid" 20 || fail "Exit after maximized" "the editor still runs 20 s after Ctrl+Q"
     editor_pid=
 else
     fail "association" "no editor window showed the program:"$'\n'"$shown"$'\n'"$(cat "$WINEPREFIX.start.log")"

@@ -92,8 +92,9 @@ gone() {
 # the_question: waits for the box that asks to close the editor; prints its
 # window title.
 the_question() {
-    texts --wait-for "$product is running. Close it, then choose Retry." "$product" |
-        awk '/^window / { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print; exit }'
+    local shown
+    shown=$(texts --wait-for "$product is running. Close it, then choose Retry." "$product") || return 1
+    awk '/^window / { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print; exit }' <<<"$shown"
 }
 
 # --- A second setup proposes the folder of the first --------------------
