@@ -19,6 +19,7 @@
 #include "program/program_problems.h"
 #include "programmer/program_command.h"
 #include "week/week_overview_command.h"
+#include "window/application_icon.h"
 #include "window/restored_geometry.h"
 #include "window/window_fit.h"
 
@@ -93,6 +94,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
     LoadGeometry();
+    SetApplicationIcon(*this);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     BuildControls();
     BuildMenus();

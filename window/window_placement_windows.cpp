@@ -1,6 +1,8 @@
-// A new window's place on Windows, where the toolkit's own move and maximize
-// are the system's and are kept for the first showing.
+// A new window's place on Windows, where the toolkit's own move is the
+// system's and is kept for the first showing.
 #include "window/window_placement.h"
+
+#include <memory>
 
 #include <wx/toplevel.h>
 
@@ -11,9 +13,17 @@ void PlaceBeforeShowing(wxTopLevelWindow& window, const wxPoint& position)
                    wxSIZE_USE_EXISTING | wxSIZE_ALLOW_MINUS_ONE);
 }
 
-// The system shows the window maximized, with its size and place until then
-// as its restored ones.
+// Shown first at its own size and then maximized, so that the window
+// manager of Wine's X display, which un-maximizes a window to where it first
+// saw it, has that place as well as Windows, which keeps it anyway.
 void MaximizeWhenShown(wxTopLevelWindow& window)
 {
-    window.Maximize();
+    auto pending = std::make_shared<bool>(true);
+    window.Bind(wxEVT_SHOW, [&window, pending](wxShowEvent& event) {
+        event.Skip();
+        if (!*pending || !event.IsShown())
+            return;
+        *pending = false;
+        window.CallAfter([&window] { window.Maximize(); });
+    });
 }

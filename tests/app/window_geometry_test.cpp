@@ -1,11 +1,13 @@
-// The main window's geometry as a user meets it across runs: a window closed
+// The main window as the desktop shows it across runs: a window closed
 // maximized starts maximized, and un-maximizes to the place and size it had
-// before it was maximized, which are the ones stored. Maximizing is the
-// window manager's work, so these tests need one.
+// before it was maximized, which are the ones stored (maximizing is the
+// window manager's work, so these tests need one); and it names the
+// program's icon for its title bar and the task switcher.
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <gtk/gtk.h>
 #include <wx/config.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
@@ -115,6 +117,14 @@ TEST_F(GuiTest, AWindowMaximizedAfterAMoveStoresWhereItWasMoved)
     ASSERT_TRUE(WaitFor([frame] { return FillsTheScreen(*frame); })) << Describe(frame->GetRect());
     ASSERT_NO_FATAL_FAILURE(CloseEditor(frame));
     EXPECT_EQ(StoredGeometry(), "PosX=300 PosY=200 Width=450 Height=520 Maximized=1");
+}
+
+// The icon theme holds the program's icon under this name once installed
+// (packaging/).
+TEST_F(MainFrameTest, TheWindowNamesTheProgramsIcon)
+{
+    const gchar* name = gtk_window_get_icon_name(GTK_WINDOW(frame->GetHandle()));
+    EXPECT_STREQ(name, "example.tavlin.Programmer");
 }
 
 }  // namespace

@@ -58,7 +58,14 @@ fi
 # windows_path UNIX_PATH: the path as Windows programs in the prefix name it.
 windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # texts [--wait-for TEXT]: what the editor's windows show.
-texts() { "$wine" "$window_texts" "$@" "$title" 2>&1 | tr -d '\r'; }
+# Through a file, not a pipe: the first Wine program that asks for windows
+# may start the prefix's desktop process, which would keep a pipe open.
+texts() {
+    local status=0
+    "$wine" "$window_texts" "$@" "$title" >"$scratch/texts" 2>&1 || status=$?
+    tr -d '\r' <"$scratch/texts"
+    return "$status"
+}
 # editor_window [XDOTOOL_SEARCH_OPTIONS...]: the X window of the editor's
 # main window, once it is shown.
 editor_window() {
@@ -186,6 +193,14 @@ if [[ $? -eq 0 ]] && grep -q "^control .* 01:00:00" <<<"$shown"; then
 else
     fail "non-ASCII command line" "the editor shows:"$'\n'"$shown"
 fi
+
+# The title bar and the task switcher show the program's own icon: the
+# window's small and big icons (16 and 32 pixels at 96 DPI), which Wine
+# hands to the desktop as the X window's _NET_WM_ICON.
+icons=$(xprop -id "$(editor_window)" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | paste -sd' ')
+[[ $icons == *"Icon (16 x 16)"* && $icons == *"Icon (32 x 32)"* ]] &&
+    pass "the window carries the program's icon, small and big" ||
+    fail "window icon" "the desktop has the window's icons as: ${icons:-none}"
 
 # --- Save writes what the Linux build writes --------------------------------
 press ctrl+s

@@ -50,7 +50,14 @@ if ! "$wine" wineboot --init >"$WINEPREFIX.log" 2>&1 || ! "$wineserver" -w; then
 fi
 
 windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
-texts() { "$wine" "$window_texts" "$@" 2>&1 | tr -d '\r'; }
+# Through a file, not a pipe: the first Wine program that asks for windows
+# may start the prefix's desktop process, which would keep a pipe open.
+texts() {
+    local status=0
+    "$wine" "$window_texts" "$@" >"$WINEPREFIX.texts" 2>&1 || status=$?
+    tr -d '\r' <"$WINEPREFIX.texts"
+    return "$status"
+}
 install_location() {
     "$wine" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' |
         sed -n 's/^ *InstallLocation *REG_SZ *//p'

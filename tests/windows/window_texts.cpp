@@ -9,6 +9,8 @@
 // TITLE matches a window whose title contains it. Lines printed, in UTF-8,
 // screen coordinates as left top right bottom:
 //   window L T R B TITLE
+//   icons SMALL BIG                       the width of the window's own
+//                                         small and big icon, 0 for none
 //   control CLASS L T R B TEXT
 // Exits 0 when a window matched (and TEXT was shown), 1 when not.
 #include <chrono>
@@ -30,6 +32,9 @@ struct Control {
 struct Window {
     std::wstring title;
     RECT rect{};
+    // The width of the window's own small and big icons, 0 for none.
+    long smallIcon = 0;
+    long bigIcon = 0;
     std::vector<Control> controls;
 };
 
@@ -75,6 +80,26 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
+// The width of the icon the window itself was given (WM_SETICON), without
+// the fallback to its class's icon that the title bar would make.
+long IconWidth(HWND window, WPARAM which)
+{
+    DWORD_PTR icon = 0;
+    if (!SendMessageTimeoutW(window, WM_GETICON, which, 0, SMTO_ABORTIFHUNG, 2000, &icon) || icon == 0)
+        return 0;
+    ICONINFO info{};
+    if (!GetIconInfo(reinterpret_cast<HICON>(icon), &info))
+        return 0;
+    BITMAP bitmap{};
+    const HBITMAP picture = info.hbmColor ? info.hbmColor : info.hbmMask;
+    GetObjectW(picture, sizeof bitmap, &bitmap);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
 BOOL CALLBACK CollectControl(HWND child, LPARAM into)
 {
     if (!IsWindowVisible(child))
@@ -106,6 +131,8 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM into)
     Window found;
     found.title = title;
     GetWindowRect(window, &found.rect);
+    found.smallIcon = IconWidth(window, ICON_SMALL);
+    found.bigIcon = IconWidth(window, ICON_BIG);
     EnumChildWindows(window, CollectControl, reinterpret_cast<LPARAM>(&found.controls));
     search.found.push_back(found);
     return TRUE;
@@ -134,6 +161,7 @@ void Print(const std::vector<Window>& windows)
     for (const Window& window : windows) {
         std::printf("window %ld %ld %ld %ld %s\n", window.rect.left, window.rect.top,
                     window.rect.right, window.rect.bottom, Utf8(window.title).c_str());
+        std::printf("icons %ld %ld\n", window.smallIcon, window.bigIcon);
         for (const Control& control : window.controls) {
             std::printf("control %s %ld %ld %ld %ld %s\n", Utf8(control.className).c_str(),
                         control.rect.left, control.rect.top, control.rect.right,
