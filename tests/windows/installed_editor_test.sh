@@ -295,6 +295,40 @@ else
     fail "association" "no editor window showed the program:"$'\n'"$shown"$'\n'"$(cat "$WINEPREFIX.start.log")"
 fi
 
+# --- At 96, 144 and 192 DPI ----------------------------------------------
+# Windows' display scale is the user's LogPixels. A first start (no stored
+# geometry) at 192 DPI opens twice the 96-DPI size in pixels, and every
+# delete button shows its whole red cross, drawn for that size: as many red
+# pixels on the screen as the icon has at 16, 24 or 32 pixels (96, 204, 380,
+# editor/icons.cpp). The settings are kept aside meanwhile.
+"$wine" reg export 'HKCU\Software\Tavlin Controls' "$scratch/settings.reg" /y >/dev/null 2>&1
+for scale in "96 315 450 20 96" "144 473 675 30 204" "192 630 900 40 380"; do
+    read -r dpi want_width want_height want_button want_red <<<"$scale"
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    "$wine" reg delete 'HKCU\Software\Tavlin Controls' /f >/dev/null 2>&1
+    "$wineserver" -w
+    "$wine" "$(windows_path "$exe")" "$program_windows" >"$WINEPREFIX.editor.log" 2>&1 &
+    editor_pid=$!
+    texts --wait-for "18:30:00" >/dev/null
+    sleep 1
+    shown=$("$wine" "$window_texts" --count CD1313 "$title" 2>&1 | tr -d '\r')
+    size=$(awk '/^window / { print $4 - $2 "x" ($5 - $3); exit }' <<<"$shown")
+    # The delete buttons: the ones with red on them, of those the trigger
+    # column shows whole (it scrolls the others).
+    buttons=$(awk '/^control / && $NF == "panel" && !bottom { bottom = $6 }
+        /^pixels / && $6 > 0 && $5 <= bottom { print ($4 - $2) "x" ($5 - $3), $6 }' <<<"$shown" | sort -u | paste -sd,)
+    if [[ $size == "${want_width}x${want_height}" && $buttons == "${want_button}x${want_button} $want_red" ]]; then
+        pass "at $dpi DPI the first window is $size and every delete icon shows whole"
+    else
+        fail "$dpi DPI" "the window is $size (expected ${want_width}x${want_height}); delete buttons (size, red pixels): $buttons (expected ${want_button}x${want_button} $want_red)"
+    fi
+    press ctrl+q
+    wait_for_exit "$editor_pid" 20 || kill "$editor_pid"
+    editor_pid=
+done
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+"$wine" reg import "$scratch/settings.reg" >/dev/null 2>&1
+
 # --- The silent uninstall -----------------------------------------------
 uninstaller="$(dirname "$exe")/uninstall.exe"
 "$wine" "$(windows_path "$uninstaller")" /S >/dev/null 2>&1
