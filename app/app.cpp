@@ -33,7 +33,9 @@ App::App()
 
 bool App::OnInit()
 {
-    auto* frame = new MainFrame(MainFrame::kTitle, wxDefaultPosition, wxSize(315, 450));
+    // In pixels of a 96-DPI screen: Windows counts the screen's own.
+    auto* frame = new MainFrame(MainFrame::kTitle, wxDefaultPosition,
+                                wxWindow::FromDIP(wxSize(315, 450), nullptr));
     frame->Show(true);
     SetTopWindow(frame);
     // Shown first, so that an open error has its window to stand on.

@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "app/command_line_output_windows.h"
 #include "file/wide_path_windows.h"
 
 namespace {
@@ -25,6 +27,55 @@ std::string WithWindowsLineEnds(const std::string& text)
     }
     return result;
 }
+
+bool IsOptionLine(const std::string& line)
+{
+    return line.compare(0, 3, "  -") == 0;
+}
+
+// "  --help     show this help" as "--help<tab>show this help".
+std::string OptionLine(const std::string& line)
+{
+    const size_t option = line.find_first_not_of(' ');
+    const size_t gap = line.find("  ", option);
+    const size_t description = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
+    if (description == std::string::npos)
+        return line.substr(option);
+    return line.substr(option, gap - option) + "\t" + line.substr(description);
+}
+
+}  // namespace
+
+std::string MessageBoxText(const std::string& text)
+{
+    std::vector<std::string> lines;
+    // Whether the last line is prose that a next line of prose continues.
+    bool continued = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const bool usage = line.compare(0, 6, "Usage:") == 0;
+        if (IsOptionLine(line)) {
+            lines.push_back(OptionLine(line));
+            continued = false;
+        } else if (continued && !line.empty() && !usage) {
+            lines.back() += " " + line;
+        } else {
+            lines.push_back(line);
+            continued = !line.empty() && !usage;
+        }
+    }
+    std::string result;
+    for (const std::string& line : lines)
+        result += (result.empty() ? "" : "\n") + line;
+    return result;
+}
+
+namespace {
 
 std::wstring Wide(const std::string& text)
 {
@@ -104,5 +155,5 @@ bool ShowCommandLineText(const std::string& text, CommandLineOutput kind)
     if (WriteToParentConsole("\r\n" + windowsText))
         return true;
     const UINT icon = kind == CommandLineOutput::Answer ? MB_ICONINFORMATION : MB_ICONERROR;
-    return MessageBoxW(nullptr, Wide(text).c_str(), L"Tavlin - Programmer Timer v2", MB_OK | icon) != 0;
+    return MessageBoxW(nullptr, Wide(MessageBoxText(text)).c_str(), L"Tavlin - Programmer Timer v2", MB_OK | icon) != 0;
 }

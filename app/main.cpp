@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/command_line_arguments.h"
 #include "app/command_line_output.h"
+#include "app/running_editor.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         break;
     }
 
+    MarkEditorRunning();
     if (!commandLine.fileToOpen.empty())
         App::SetFileToOpen(FullPath(commandLine.fileToOpen));
     // The program's own name only: GTK uses it for the window class.

@@ -22,6 +22,8 @@
 #include "programmer/program_command.h"
 #include "week/week_overview_command.h"
 #include "window/check_marks.h"
+#include "window/application_icon.h"
+#include "window/restored_geometry.h"
 #include "window/window_fit.h"
 
 const char MainFrame::kTitle[] = "Tavlin - Programmer Timer v2";
@@ -103,6 +105,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // Each trigger has seven day boxes.
     DrawCheckMarksQuickly();
     LoadGeometry();
+    SetApplicationIcon(*this);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     BuildControls();
     BuildMenus();
@@ -129,7 +132,7 @@ void MainFrame::BuildControls()
     m_memoryLabel->Wrap(-1);
     mainSizer->Add(m_memoryLabel, 0, wxEXPAND | wxTOP, 5);
 
-    m_memoryGauge = new wxGauge(this, wxID_ANY, 128, wxDefaultPosition, wxSize(-1, 20),
+    m_memoryGauge = new wxGauge(this, wxID_ANY, 128, wxDefaultPosition, FromDIP(wxSize(-1, 20)),
                                 wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "gauge");
     m_memoryGauge->SetValue(0);
     // Its range is one byte more than the device holds; screen readers hear
@@ -357,7 +360,7 @@ void MainFrame::OnProgram(wxCommandEvent&)
 void MainFrame::OnInsertClockTrigger(wxCommandEvent&)
 {
     TriggerDialog dialog(this, *m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
-                         wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+                         wxDefaultPosition, FromDIP(wxSize(225, 135)), wxDEFAULT_DIALOG_STYLE);
     if (dialog.ShowModal() != wxID_OK)
         return;
     TriggerRTC* trigger =

@@ -17,6 +17,7 @@
 #include "window/program_window.h"
 
 class FileCommands;
+class RestoredGeometry;
 class TriggerRTC;
 class wxButton;
 class wxGauge;
@@ -150,6 +151,8 @@ private:
     void OnTextChanged(wxCommandEvent& event);
     // Shows an image length in the memory gauge; one beyond its range fills it.
     void ShowMemoryUsage(size_t imageLength);
+    // What SaveGeometry stores of a maximized window.
+    std::unique_ptr<RestoredGeometry> m_restoredGeometry;
 
     // The ids each route answers, from the first to the last, for its event.
     struct ConnectedRoute {

@@ -1,5 +1,7 @@
 // The main window's position and size, kept in the user's configuration
-// store between runs.
+// store between runs: its restored place and size in the four keys, and
+// beside them whether it was maximized, so that a maximized window starts
+// maximized and un-maximizes to the size it had before.
 #include "app/main_frame.h"
 
 #include <limits>
@@ -7,7 +9,9 @@
 #include <wx/config.h>
 #include <wx/display.h>
 
+#include "window/restored_geometry.h"
 #include "window/settings_store.h"
+#include "window/window_placement.h"
 
 namespace {
 
@@ -29,32 +33,48 @@ bool IsReachable(const wxRect& window)
     return false;
 }
 
+// The stored place and size, when all four keys hold numbers a window can
+// have.
+bool ReadStoredRect(wxConfigBase& store, wxRect& stored)
+{
+    long width = 0, height = 0, x = 0, y = 0;
+    if (!store.Read("Width", &width) || !store.Read("Height", &height) || !store.Read("PosX", &x) ||
+        !store.Read("PosY", &y))
+        return false;
+    for (const long value : {width, height, x, y})
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return false;
+    stored = wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                    static_cast<int>(height));
+    return true;
+}
+
 }  // namespace
 
 void MainFrame::LoadGeometry()
 {
     auto store = OpenSettingsStore();
-    long width = 0, height = 0, x = 0, y = 0;
-    if (!store->Read("Width", &width) || !store->Read("Height", &height) ||
-        !store->Read("PosX", &x) || !store->Read("PosY", &y))
-        return;
-    // A number no window can have is as good as a missing one.
-    for (const long value : {width, height, x, y})
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-            return;
-    const wxRect stored(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
-                        static_cast<int>(height));
-    if (IsReachable(stored))
-        SetSize(stored.x, stored.y, stored.width, stored.height, wxSIZE_AUTO);
+    wxRect stored;
+    if (ReadStoredRect(*store, stored) && IsReachable(stored)) {
+        SetSize(stored.GetSize());
+        PlaceBeforeShowing(*this, stored.GetPosition());
+    }
+    long maximized = 0;
+    const bool startsMaximized = store->Read("Maximized", &maximized) && maximized == 1;
+    // From here on the window's restored geometry is followed, starting
+    // with the stored one, which a window started maximized returns to.
+    m_restoredGeometry = std::make_unique<RestoredGeometry>(*this);
+    if (startsMaximized)
+        MaximizeWhenShown(*this);
 }
 
 void MainFrame::SaveGeometry()
 {
     auto store = OpenSettingsStore();
-    const wxPoint position = GetPosition();
-    const wxSize size = GetSize();
-    store->Write("Width", size.x);
-    store->Write("Height", size.y);
-    store->Write("PosX", position.x);
-    store->Write("PosY", position.y);
+    const wxRect restored = m_restoredGeometry->Get();
+    store->Write("Width", restored.width);
+    store->Write("Height", restored.height);
+    store->Write("PosX", restored.x);
+    store->Write("PosY", restored.y);
+    store->Write("Maximized", IsMaximized() ? 1L : 0L);
 }

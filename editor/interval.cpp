@@ -30,13 +30,13 @@ Interval::Interval(wxWindow* parent, IntervalHost& host, bool state, uint32_t du
     auto* spacer =
         new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
     row->Add(spacer, 1, wxALL, 0);
-    m_stateButton = new CompactButton(this, "OFF", "OFF", wxSize(35, 20));
+    m_stateButton = new CompactButton(this, "OFF", "OFF", FromDIP(wxSize(35, 20)));
     DescribeControl(m_stateButton, "Switches this interval between ON and OFF");
     SetAccessibleRole(m_stateButton, AccessibleRole::kToggleButton);
     row->Add(m_stateButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     m_durationText = new ValueText(this, m_time, kLengthKind, [this] { SetModified(true); });
     row->Add(m_durationText, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    m_deleteButton = new IconButton(this, DeleteIcon());
+    m_deleteButton = new IconButton(this, DeleteIcons());
     DescribeControl(m_deleteButton, "Delete this interval");
     row->Add(m_deleteButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     SetSizer(row);

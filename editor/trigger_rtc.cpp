@@ -48,7 +48,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString
     m_titleLabel->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
                                  false, "Tahoma"));
     header->Add(m_titleLabel, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
-    m_deleteButton = new IconButton(this, DeleteIcon());
+    m_deleteButton = new IconButton(this, DeleteIcons());
     DescribeControl(m_deleteButton, "Delete this trigger");
     header->Add(m_deleteButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
     m_mainSizer->Add(header, 0, wxEXPAND, 5);
@@ -82,7 +82,7 @@ TriggerRTC::TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString
         SetModified(true);
     });
     grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    m_addIntervalButton = new IconButton(this, AddIcon());
+    m_addIntervalButton = new IconButton(this, AddIcons());
     DescribeControl(m_addIntervalButton, kAddIntervalDescription);
     grid->Add(m_addIntervalButton, 0, wxALIGN_CENTER | wxALL, 0);
     m_mainSizer->Add(grid, 0, wxEXPAND | wxALL, 2);

@@ -2,6 +2,7 @@
 #include "file/file_commands.h"
 
 #include <optional>
+#include <string>
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -48,12 +49,19 @@ FileCommands::SaveResult FileCommands::SaveProgram(bool prompt, bool askName)
         // Kept even when the write fails, so the next Save tries it again.
         m_fileName = path;
     }
-    if (WriteFileSafely(m_fileName.utf8_string(), FormatProgramFile(m_window.GetProgram()))) {
+    std::string keptAt;
+    if (WriteFileSafely(m_fileName.utf8_string(), FormatProgramFile(m_window.GetProgram()), keptAt)) {
         m_recentFiles.Add(m_fileName);
         return SaveResult::kGoAhead;
     }
-    wxMessageDialog error(parent, "Unable to save file. Please verify the path is valid and writable.",
-                          "Tavlin - Save error", wxOK | wxICON_ERROR);
+    // Where the old file is gone and the program could not take its name,
+    // the file that holds the program is all the user has.
+    const wxString message =
+        keptAt.empty() ? wxString("Unable to save file. Please verify the path is valid and writable.")
+                       : "Unable to save the program under its name; the old file is gone. The program "
+                         "is saved in " + wxString::FromUTF8(keptAt) + " - rename that file to " +
+                             m_fileName + " to keep it.";
+    wxMessageDialog error(parent, message, "Tavlin - Save error", wxOK | wxICON_ERROR);
     error.ShowModal();
     return SaveResult::kFailed;
 }

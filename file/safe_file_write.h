@@ -26,6 +26,14 @@
 // lose it in a power cut.
 bool WriteFileSafely(const std::string& path, const std::string& bytes);
 
+// The same, telling where the new content is when it failed after the old
+// file was already gone: Windows' ReplaceFileW can take the old file away
+// and then fail to give the new one its name, and a move may fail after it.
+// `keptAt` then names the temporary file, which is left as the only copy of
+// the new content; otherwise it is made empty. (A rename on POSIX never
+// leaves the target without either content.)
+bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& keptAt);
+
 // Runs between the complete, flushed temporary file and the rename that makes
 // it the target, with the temporary file's path. Only tests set it: to look at
 // the temporary file, or to make the last step fail as a read-only or

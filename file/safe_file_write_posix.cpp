@@ -138,6 +138,12 @@ bool WriteTemporary(int fd, const std::string& bytes, const struct stat* old)
 
 }  // namespace
 
+bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& keptAt)
+{
+    keptAt.clear();
+    return WriteFileSafely(path, bytes);
+}
+
 bool WriteFileSafely(const std::string& path, const std::string& bytes)
 {
     std::string target;

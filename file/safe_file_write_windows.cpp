@@ -3,7 +3,15 @@
 // a file's permissions in its security descriptor, which ReplaceFileW carries
 // over; the read-only attribute stands for the permission bits, and a file
 // this user may not open for writing is refused.
+//
+// ReplaceFileW is not all or nothing: without a backup name, its error
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT means "the replaced file no longer exists
+// and the replacement file exists under its original name". So after a
+// failure the temporary file goes only while the target still is the old
+// file; where the old file is gone, the temporary file is moved into its
+// place, and kept (and named to the caller) when even that fails.
 #include "file/safe_file_write.h"
+#include "file/safe_file_write_windows.h"
 
 #include <algorithm>
 #include <random>
@@ -22,14 +30,75 @@ BeforeReplaceHook& BeforeReplace()
     return hook;
 }
 
+ReplaceCalls& Calls()
+{
+    static ReplaceCalls calls = SystemWindowsReplaceCalls();
+    return calls;
+}
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Which file a name stands for: its volume and its number there, which a
+// rename keeps.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD high = 0;
+    DWORD low = 0;
+    bool known = false;
+
+    bool operator==(const FileIdentity& other) const
+    {
+        return known && other.known && volume == other.volume && high == other.high && low == other.low;
+    }
+};
+
+FileIdentity IdentityOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    FileIdentity identity;
+    if (GetFileInformationByHandle(file, &information)) {
+        identity.volume = information.dwVolumeSerialNumber;
+        identity.high = information.nFileIndexHigh;
+        identity.low = information.nFileIndexLow;
+        identity.known = true;
+    }
+    return identity;
+}
+
+// A handle that only looks at a file: it asks for no access, so no other
+// program's sharing stands in its way.
+HANDLE LookAt(const std::wstring& path)
+{
+    return CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// What a name holds after a failed replacement.
+enum class TargetHolds { kOldFile, kNewFile, kNothing, kSomethingElse };
+
+TargetHolds WhatTargetHolds(const std::wstring& target, const FileIdentity& oldFile,
+                            const FileIdentity& newFile)
+{
+    FileHandle file(LookAt(target));
+    if (file.Get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TargetHolds::kNothing
+                                                                              : TargetHolds::kSomethingElse;
+    }
+    const FileIdentity identity = IdentityOf(file.Get());
+    if (identity == oldFile)
+        return TargetHolds::kOldFile;
+    if (identity == newFile)
+        return TargetHolds::kNewFile;
+    return TargetHolds::kSomethingElse;
+}
+
 // The file a path names, with every symbolic link resolved; a path that does
-// not exist yet is taken as it is. `exists` tells which. A dangling link, a
-// folder, a device and a read-only file are refused, and so is a file that
-// this user may not write or that another program holds without letting
-// others write it.
-bool ResolveTarget(const std::wstring& path, std::wstring& target, bool& exists)
+// not exist yet is taken as it is. `exists` tells which, and `identity` which
+// file it is. A dangling link, a folder, a device and a read-only file are
+// refused, and so is a file that this user may not write. A file that another
+// program holds open is left to ReplaceFileW, which replaces one held with
+// delete sharing as Windows allows and refuses the others.
+bool ResolveTarget(const std::wstring& path, std::wstring& target, bool& exists, FileIdentity& identity)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -43,10 +112,17 @@ bool ResolveTarget(const std::wstring& path, std::wstring& target, bool& exists)
     exists = true;
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return false;
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    {
+        // Windows checks the user's rights before other programs' sharing.
+        FileHandle writable(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (writable.Get() == INVALID_HANDLE_VALUE && GetLastError() != ERROR_SHARING_VIOLATION)
+            return false;
+    }
+    FileHandle file(LookAt(path));
     if (file.Get() == INVALID_HANDLE_VALUE || GetFileType(file.Get()) != FILE_TYPE_DISK)
         return false;
+    identity = IdentityOf(file.Get());
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         target = path;
         return true;
@@ -103,39 +179,89 @@ bool WriteAll(HANDLE file, const std::string& bytes)
     return true;
 }
 
+// What became of the temporary file.
+enum class Placed { kInPlace, kRemovable, kOnlyCopy };
+
 // Puts the complete temporary file in the target's place. ReplaceFileW keeps
 // the old file's security and streams, and its attributes, which are also
 // given to the temporary file first, as not every implementation of
-// ReplaceFileW carries them (Wine's does not). A new file is moved into place
-// with the move written through to the disk.
-bool PutInPlace(const std::wstring& temporaryPath, const std::wstring& target, bool exists)
+// ReplaceFileW carries them (Wine's does not). A new file, and a file on a
+// volume where ReplaceFileW is not supported, is moved into place with the
+// move written through to the disk.
+Placed PutInPlace(const std::wstring& temporaryPath, const FileIdentity& temporary, const std::wstring& target,
+                  bool exists, const FileIdentity& old)
 {
     if (!exists)
-        return MoveFileExW(temporaryPath.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        return Calls().moveFile(temporaryPath, target) == 0 ? Placed::kInPlace : Placed::kRemovable;
     constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         !SetFileAttributesW(temporaryPath.c_str(), (attributes & kKept) ? (attributes & kKept) : FILE_ATTRIBUTE_NORMAL))
-        return false;
-    return ReplaceFileW(target.c_str(), temporaryPath.c_str(), nullptr, 0, nullptr, nullptr) != 0;
+        return Placed::kRemovable;
+    const DWORD error = Calls().replaceFile(target, temporaryPath);
+    if (error == 0)
+        return Placed::kInPlace;
+    switch (WhatTargetHolds(target, old, temporary)) {
+    case TargetHolds::kNewFile:
+        return Placed::kInPlace;
+    case TargetHolds::kOldFile:
+        if (error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED)
+            return Placed::kRemovable;
+        // Some network and non-NTFS volumes have no ReplaceFileW.
+        return Calls().moveFile(temporaryPath, target) == 0 ? Placed::kInPlace : Placed::kRemovable;
+    case TargetHolds::kNothing:
+        return Calls().moveFile(temporaryPath, target) == 0 ? Placed::kInPlace : Placed::kOnlyCopy;
+    case TargetHolds::kSomethingElse:
+        break;
+    }
+    return Placed::kOnlyCopy;
 }
 
 }  // namespace
 
+ReplaceCalls SystemWindowsReplaceCalls()
+{
+    return {
+        [](const std::wstring& replaced, const std::wstring& replacement) -> unsigned long {
+            return ReplaceFileW(replaced.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr)
+                       ? 0
+                       : GetLastError();
+        },
+        [](const std::wstring& from, const std::wstring& to) -> unsigned long {
+            return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                       ? 0
+                       : GetLastError();
+        },
+    };
+}
+
+ReplaceCalls ReplaceWindowsReplaceCalls(ReplaceCalls calls)
+{
+    return std::exchange(Calls(), std::move(calls));
+}
+
 bool WriteFileSafely(const std::string& path, const std::string& bytes)
 {
+    std::string keptAt;
+    return WriteFileSafely(path, bytes, keptAt);
+}
+
+bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& keptAt)
+{
+    keptAt.clear();
     std::wstring widePath;
     std::wstring target;
     bool exists = false;
-    if (!ToWidePath(path, widePath) || !ResolveTarget(widePath, target, exists))
+    FileIdentity old;
+    if (!ToWidePath(path, widePath) || !ResolveTarget(widePath, target, exists, old))
         return false;
 
     std::wstring temporaryPath;
     FileHandle file(CreateTemporaryBeside(target, temporaryPath));
     if (file.Get() == INVALID_HANDLE_VALUE)
         return false;
+    const FileIdentity temporary = IdentityOf(file.Get());
     const bool written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get()) != 0;
     if (!file.Close() || !written) {
         DeleteFileW(temporaryPath.c_str());
@@ -146,13 +272,19 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes)
         FromWidePath(temporaryPath, utf8TemporaryPath);
         BeforeReplace()(utf8TemporaryPath);
     }
-    // On a failure the old file keeps its name and content; what is left of
-    // the temporary file goes.
-    if (!PutInPlace(temporaryPath, target, exists)) {
+    switch (PutInPlace(temporaryPath, temporary, target, exists, old)) {
+    case Placed::kInPlace:
+        return true;
+    case Placed::kRemovable:
+        // The target is still the old file (or there was none); the
+        // program is still in the editor.
         DeleteFileW(temporaryPath.c_str());
         return false;
+    case Placed::kOnlyCopy:
+        FromWidePath(temporaryPath, keptAt);
+        return false;
     }
-    return true;
+    return false;
 }
 
 BeforeReplaceHook ReplaceBeforeReplaceHook(BeforeReplaceHook hook)

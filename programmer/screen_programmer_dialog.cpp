@@ -119,7 +119,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 
     SetSizer(m_topSizer);
     Layout();
-    KeepAroundControls(this, wxSize(300, 200));
+    KeepAroundControls(this, FromDIP(wxSize(300, 200)));
     SetAccessibleRole(this, AccessibleRole::kDialog);
     KeepFromLabelling(spacer);
     KeepFromLabelling(m_timeLine);

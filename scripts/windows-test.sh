@@ -24,6 +24,10 @@ fi
 cmake --build "$linux" -j "$(nproc)" --target tavlin transmission_benchmark >>build/normal.log 2>&1 ||
     { cat build/normal.log; exit 1; }
 failed=()
+# Wine's menu builder is off in every prefix the tests make; what it would
+# write lands here.
+menus_before=$(mktemp)
+trap 'rm -f "$menus_before"' EXIT
 
 # step NAME COMMAND...: runs one part, timed, and notes a failure.
 step() {
@@ -43,6 +47,10 @@ step "the installed editor under Wine" tests/support/on_own_display.sh --screen 
     tests/windows/installed_editor_test.sh "$(ls "$build"/tavlin-*-windows-x64-setup.exe)" \
     "$build/tests/windows/window_texts.exe" "$linux/app/tavlin" "$PWD/tests/file/fixtures" \
     "$build/wine-prefix-installed"
+step "setup and uninstall beside a running editor and an earlier install, under Wine" \
+    tests/support/on_own_display.sh --screen 1280x1024 -- \
+    tests/windows/installer_test.sh "$(ls "$build"/tavlin-*-windows-x64-setup.exe)" \
+    "$build/tests/windows/window_texts.exe" "$build/wine-prefix-installer"
 # A test: the run ends "Programming...Done" and the screen decodes exactly;
 # its figures are printed beside the Win32 reference's, run in the same Wine.
 # The Wine prefix's server writes the registry every 30 s and holds up every
@@ -54,6 +62,16 @@ step "a full transmission from the Wine window, beside a reference" \
     "$linux/tests/programmer/transmission_benchmark" --wine "$build/app/tavlin.exe" \
     "$build/tests/windows/window_texts.exe" \
     --wine-reference "$build/tests/programmer/reference_transmitter.exe" --check
+
+# left_in_home: fails when the run wrote desktop-menu entries of Wine's into
+# the home folder.
+left_in_home() {
+    local left
+    left=$(find "$HOME/.local/share/applications/wine" "$HOME/.config/menus/applications-merged" \
+        -newer "$menus_before" \( -path '*/applications/wine*' -o -name 'wine-*' \) 2>/dev/null)
+    [[ -z $left ]] || { echo "left by the run:"$'\n'"$left"; return 1; }
+}
+step "the tests leave no Wine menu entries in the home folder" left_in_home
 
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "FAILED under Wine: ${failed[*]}"

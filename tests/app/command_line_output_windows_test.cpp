@@ -4,10 +4,13 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/command_line.h"
 #include "app/command_line_output.h"
+#include "app/command_line_output_windows.h"
 
 namespace {
 
@@ -85,3 +88,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OutputCase{"Answer", CommandLineOutput::Answer, STD_OUTPUT_HANDLE},
                     OutputCase{"Problem", CommandLineOutput::Problem, STD_ERROR_HANDLE}),
     [](const testing::TestParamInfo<OutputCase>& test) { return test.param.name; });
+
+// A message box wraps lines itself, in a proportional font: the usage shows
+// there unwrapped, one option a line.
+TEST(CommandLineMessageBoxTest, ShowsTheUsageUnwrappedWithOneOptionALine)
+{
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const std::string usage =
+        "Usage: tavlin.exe [FILE]\n"
+        "Starts the Tavlin Programmer Timer editor with the program in FILE (a .tvl file), or with an "
+        "empty program when no file is given.\n"
+        "\n"
+        "--help\tshow this help and exit\n"
+        "--version\tshow the version and exit\n"
+        "--\ttreat the arguments that follow as file names";
+    const std::vector<Case> cases = {
+        {UsageText("tavlin.exe"), usage},
+        {"tavlin.exe: unknown option --bogus\n" + UsageText("tavlin.exe"),
+         "tavlin.exe: unknown option --bogus\n" + usage},
+        {VersionText(), "Tavlin Programmer Timer 2.02"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageBoxText(c.text), c.shown) << c.text;
+}

@@ -144,3 +144,41 @@ TEST_F(MainFrameTest, IconButtonsShowTheirWholeIconOnScreen)
     EXPECT_EQ(CountPixels(GrabFromScreen(trigger->m_addIntervalButton), ColourOf('b')), bluePixels)
         << Sketch(GrabFromScreen(trigger->m_addIntervalButton));
 }
+
+// The sizes a screen's scale asks for are the same shapes drawn larger:
+// within the same margin of an eighth of the icon, as many pixels of the
+// icon's colour as the 16-pixel picture scaled (give or take a staircase
+// edge), and nothing cut off. (The add icon's one-pixel highlights become
+// one or two pixels wide at 24, so only its main colour is counted.)
+TEST(IconsTest, EachSizeIsTheSamePictureWholeAndScaled)
+{
+    struct Icon {
+        const char* name;
+        wxBitmapBundle bundle;
+        char colour;
+    };
+    const Icon icons[] = {{"delete", DeleteIcons(), 'x'}, {"add", AddIcons(), 'b'}};
+    for (const Icon& icon : icons) {
+        const wxImage design = icon.bundle.GetBitmap(wxSize(16, 16)).ConvertToImage();
+        const int designPixels = CountPixels(design, ColourOf(icon.colour));
+        for (const int size : {16, 24, 32, 48}) {
+            const wxImage image = icon.bundle.GetBitmap(wxSize(size, size)).ConvertToImage();
+            ASSERT_EQ(image.GetSize(), wxSize(size, size)) << icon.name << " at " << size;
+            int left = size, top = size, right = -1, bottom = -1;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    if (image.GetAlpha(x, y) != 0) {
+                        left = std::min(left, x);
+                        top = std::min(top, y);
+                        right = std::max(right, x);
+                        bottom = std::max(bottom, y);
+                    }
+            EXPECT_EQ(wxRect(left, top, right - left + 1, bottom - top + 1),
+                      wxRect(size / 8, size / 8, size * 3 / 4, size * 3 / 4))
+                << icon.name << " at " << size;
+            const double scaled = designPixels * (size / 16.0) * (size / 16.0);
+            EXPECT_NEAR(CountPixels(image, ColourOf(icon.colour)), scaled, scaled * 0.1)
+                << icon.name << " at " << size << "\n" << Sketch(image);
+        }
+    }
+}

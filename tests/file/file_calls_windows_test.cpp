@@ -19,6 +19,7 @@
 
 #include "file/program_file_reader.h"
 #include "file/safe_file_write.h"
+#include "file/safe_file_write_windows.h"
 #include "tests/file/program_description.h"
 #include "tests/support/file_bytes.h"
 
@@ -61,6 +62,7 @@ protected:
     void TearDown() override
     {
         ReplaceBeforeReplaceHook(nullptr);
+        ReplaceWindowsReplaceCalls(SystemWindowsReplaceCalls());
         for (const auto& entry : fs::directory_iterator(m_folder))
             SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
         std::error_code ignored;
@@ -158,8 +160,28 @@ TEST_F(WindowsFileTest, WhatCannotBeReplacedIsRefusedAndLeftAsItWas)
     EXPECT_EQ(ReadBytes(FromUtf8(PathOf("plain"))), kOld);
 }
 
-// Another program holds the file open and lets nobody write it: first from
-// the start, then only from the moment the temporary file is complete.
+// The files of the scratch folder, apart from those Wine's ReplaceFileW
+// (8.0) leaves: it first moves the old file to a name it made with
+// GetTempFileNameW ("rf", one to four hex digits, ".tmp") and leaves that
+// file behind when the move fails; Windows' own makes no such file.
+std::vector<std::string> FilesApartFromWines(std::vector<std::string> files)
+{
+    if (!RunningUnderWine())
+        return files;
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const std::string& name) {
+                                   const bool wines = std::regex_match(name, std::regex("rf[0-9A-Fa-f]{1,4}\\.tmp"));
+                                   if (wines)
+                                       std::cout << "left by Wine's ReplaceFileW: " << name << "\n";
+                                   return wines;
+                               }),
+                files.end());
+    return files;
+}
+
+// Another program holds the file open and lets nobody write or delete it:
+// first from the start, then only from the moment the temporary file is
+// complete.
 TEST_F(WindowsFileTest, AFileHeldByAnotherProgramIsLeftAsItWasWithNoTemporaryFile)
 {
     const std::string path = PathOf(kWeek);
@@ -174,7 +196,7 @@ TEST_F(WindowsFileTest, AFileHeldByAnotherProgramIsLeftAsItWasWithNoTemporaryFil
     EXPECT_FALSE(WriteFileSafely(path, kNew));
     CloseHandle(held);
     EXPECT_EQ(ReadBytes(FromUtf8(path)), kOld);
-    EXPECT_EQ(Files(), std::vector<std::string>{kWeek});
+    EXPECT_EQ(FilesApartFromWines(Files()), std::vector<std::string>{kWeek});
 
     held = INVALID_HANDLE_VALUE;
     ReplaceBeforeReplaceHook([&](const std::string&) { held = hold(); });
@@ -182,22 +204,112 @@ TEST_F(WindowsFileTest, AFileHeldByAnotherProgramIsLeftAsItWasWithNoTemporaryFil
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     CloseHandle(held);
     EXPECT_EQ(ReadBytes(FromUtf8(path)), kOld);
-    std::vector<std::string> files = Files();
-    if (RunningUnderWine()) {
-        // Wine's ReplaceFileW (8.0) first moves the old file to a name it
-        // made with GetTempFileNameW ("rf", one to four hex digits, ".tmp")
-        // and leaves that file behind when the move fails; Windows' own
-        // makes no such file.
-        files.erase(std::remove_if(files.begin(), files.end(),
-                                   [](const std::string& name) {
-                                       const bool wines = std::regex_match(name, std::regex("rf[0-9A-Fa-f]{1,4}\\.tmp"));
-                                       if (wines)
-                                           std::cout << "left by Wine's ReplaceFileW: " << name << "\n";
-                                       return wines;
-                                   }),
-                    files.end());
+    EXPECT_EQ(FilesApartFromWines(Files()), std::vector<std::string>{kWeek});
+}
+
+// Another program reads the file and lets others delete it, as an editor
+// or a backup program may: Windows lets ReplaceFileW replace it.
+TEST_F(WindowsFileTest, AFileHeldWithDeleteSharingIsReplaced)
+{
+    const std::string path = PathOf(kWeek);
+    WriteBytes(path, kOld);
+    HANDLE held = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(WriteFileSafely(path, kNew));
+    CloseHandle(held);
+    EXPECT_EQ(ReadBytes(FromUtf8(path)), kNew);
+    EXPECT_EQ(Files(), std::vector<std::string>{kWeek});
+}
+
+// What ReplaceFileW does to the disk before it returns each error, as its
+// documentation and other programs' handles make it: nothing, the old file
+// taken away, or the old file moved aside under a name of its own.
+enum class BeforeError { kNothing, kOldFileGone, kOldFileAside };
+
+struct InjectedReplace {
+    const char* name;
+    DWORD replaceError;
+    BeforeError beforeError;
+    DWORD moveError;  // of the move that may follow; 0 lets it run
+    // What must be on disk after the save.
+    bool saved;
+    const char* target;  // "old", "new" or "" for no file
+    bool temporaryKept;  // the temporary file holds the new program, and the caller is told its name
+    bool oldAside;
+};
+
+TEST_F(WindowsFileTest, AFailedReplacementNeverLosesBothPrograms)
+{
+    const std::vector<InjectedReplace> cases = {
+        {"1176: the old file gone, the new one moved into its place", ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+         BeforeError::kOldFileGone, 0, true, "new", false, false},
+        {"1176, and the move fails too", ERROR_UNABLE_TO_MOVE_REPLACEMENT, BeforeError::kOldFileGone,
+         ERROR_ACCESS_DENIED, false, "", true, false},
+        {"1177: the old file aside, the new one moved into its place", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+         BeforeError::kOldFileAside, 0, true, "new", false, true},
+        {"1177, and the move fails too", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, BeforeError::kOldFileAside,
+         ERROR_SHARING_VIOLATION, false, "", true, true},
+        {"5: access denied, nothing changed", ERROR_ACCESS_DENIED, BeforeError::kNothing, 0, false, "old",
+         false, false},
+        {"32: held by another program, nothing changed", ERROR_SHARING_VIOLATION, BeforeError::kNothing, 0,
+         false, "old", false, false},
+        {"an error after the old file went", ERROR_ACCESS_DENIED, BeforeError::kOldFileGone, 0, true, "new",
+         false, false},
+        {"ERROR_INVALID_FUNCTION: no ReplaceFileW on this volume, moved instead", ERROR_INVALID_FUNCTION,
+         BeforeError::kNothing, 0, true, "new", false, false},
+        {"ERROR_NOT_SUPPORTED: moved instead", ERROR_NOT_SUPPORTED, BeforeError::kNothing, 0, true, "new",
+         false, false},
+        {"ERROR_INVALID_FUNCTION, and the move fails", ERROR_INVALID_FUNCTION, BeforeError::kNothing,
+         ERROR_ACCESS_DENIED, false, "old", false, false},
+    };
+    const std::string aside = "week.tvl.old";
+    for (const InjectedReplace& c : cases) {
+        const std::string path = PathOf(kWeek);
+        WriteBytes(path, kOld);
+        ReplaceCalls calls = SystemWindowsReplaceCalls();
+        const ReplaceCalls system = calls;
+        calls.replaceFile = [&](const std::wstring& replaced, const std::wstring&) -> unsigned long {
+            if (c.beforeError == BeforeError::kOldFileGone) {
+                EXPECT_TRUE(DeleteFileW(replaced.c_str())) << c.name;
+            }
+            if (c.beforeError == BeforeError::kOldFileAside) {
+                EXPECT_TRUE(MoveFileW(replaced.c_str(), FromUtf8(PathOf(aside)).c_str())) << c.name;
+            }
+            return c.replaceError;
+        };
+        calls.moveFile = [&](const std::wstring& from, const std::wstring& to) -> unsigned long {
+            return c.moveError != 0 ? c.moveError : system.moveFile(from, to);
+        };
+        ReplaceWindowsReplaceCalls(calls);
+
+        std::string keptAt = "not cleared";
+        EXPECT_EQ(WriteFileSafely(path, kNew, keptAt), c.saved) << c.name;
+
+        std::vector<std::string> expected;
+        if (*c.target != '\0') {
+            expected.push_back(kWeek);
+            EXPECT_EQ(ReadBytes(FromUtf8(path)), std::string(c.target) == "new" ? kNew : kOld) << c.name;
+        }
+        if (c.oldAside) {
+            expected.push_back(aside);
+            EXPECT_EQ(ReadBytes(FromUtf8(PathOf(aside))), kOld) << c.name;
+        }
+        if (c.temporaryKept) {
+            ASSERT_FALSE(keptAt.empty()) << c.name;
+            EXPECT_EQ(FromUtf8(keptAt).parent_path(), m_folder) << c.name;
+            EXPECT_EQ(ReadBytes(FromUtf8(keptAt)), kNew) << c.name;
+            expected.push_back(FromUtf8(keptAt).filename().u8string());
+        } else {
+            EXPECT_EQ(keptAt, "") << c.name;
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Files(), expected) << c.name;
+
+        ReplaceWindowsReplaceCalls(system);
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            fs::remove(entry.path());
     }
-    EXPECT_EQ(files, std::vector<std::string>{kWeek});
 }
 
 TEST_F(WindowsFileTest, TheReaderReadsAProgramFileWhoseNameIsNotAscii)

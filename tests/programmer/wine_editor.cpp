@@ -155,7 +155,8 @@ WineEditor::WineEditor(const std::string& tavlinExe, const std::string& windowTe
     setenv("WINEPREFIX", prefixFolder.c_str(), 1);
     setenv("WINEARCH", "win64", 1);
     // No first-start questions for Mono and Gecko, and no debugging chatter.
-    setenv("WINEDLLOVERRIDES", "mscoree=;mshtml=", 1);
+    // winemenubuilder would write the prefix's menu entries into the home folder.
+    setenv("WINEDLLOVERRIDES", "mscoree=;mshtml=;winemenubuilder.exe=d", 1);
     setenv("WINEDEBUG", "-all", 1);
     std::string boot;
     if (!Run({kWine, "wineboot", "--init"}, &boot) || !Run({kWineServer, "-w"})) {

@@ -11,8 +11,10 @@ wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX=$1
 shift
 export WINEARCH=win64
-# No first-start questions for Mono and Gecko, and no debugging chatter.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No first-start questions for Mono and Gecko, no menu entries for the
+# prefix's shortcuts in the home folder's desktop menus (winemenubuilder),
+# and no debugging chatter.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export WINEDEBUG=-all
 
 rm -rf "$WINEPREFIX"

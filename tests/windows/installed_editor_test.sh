@@ -26,7 +26,9 @@ input=$(realpath "$4")/lf_line_ends.tvl
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX=$5 WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml=" WINEDEBUG=-all
+# winemenubuilder would put the Start-menu shortcut into the home folder's
+# desktop menus.
+export WINEPREFIX=$5 WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
 title="Tavlin - Programmer Timer v2"
 # The Linux editor as the GUI tests start it.
 export GSETTINGS_BACKEND=${GSETTINGS_BACKEND:-memory} NO_AT_BRIDGE=${NO_AT_BRIDGE:-1}
@@ -56,7 +58,14 @@ fi
 # windows_path UNIX_PATH: the path as Windows programs in the prefix name it.
 windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # texts [--wait-for TEXT]: what the editor's windows show.
-texts() { "$wine" "$window_texts" "$@" "$title" 2>&1 | tr -d '\r'; }
+# Through a file, not a pipe: the first Wine program that asks for windows
+# may start the prefix's desktop process, which would keep a pipe open.
+texts() {
+    local status=0
+    "$wine" "$window_texts" "$@" "$title" >"$scratch/texts" 2>&1 || status=$?
+    tr -d '\r' <"$scratch/texts"
+    return "$status"
+}
 # editor_window [XDOTOOL_SEARCH_OPTIONS...]: the X window of the editor's
 # main window, once it is shown.
 editor_window() {
@@ -79,6 +88,33 @@ press_in() {
     shift
     xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
     xdotool key --clearmodifiers "$@"
+}
+# toggle_maximized: a double click on the title bar of the editor's frame,
+# which maximizes it or makes it its size again.
+toggle_maximized() {
+    local id frame parent root
+    id=$(editor_window) || return 1
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    frame=$id
+    while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id:/ {print $4}') &&
+        [[ -n $parent && $parent != "$root" ]]; do
+        frame=$parent
+    done
+    eval "$(xdotool getwindowgeometry --shell "$frame")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 6)) click --repeat 2 --delay 100 1
+}
+# wait_for_maximized yes|no: waits until the window manager has the editor
+# maximized (or not); prints what it saw last.
+wait_for_maximized() {
+    local tries state seen=no
+    for tries in $(seq 1 75); do
+        state=$(xprop -id "$(editor_window)" _NET_WM_STATE 2>/dev/null)
+        seen=no
+        [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] && seen=yes
+        [[ $seen == "$1" ]] && break
+        sleep 0.2
+    done
+    echo "$seen"
 }
 # wait_for_exit PID SECONDS: whether the process ended within SECONDS.
 wait_for_exit() {
@@ -158,6 +194,14 @@ else
     fail "non-ASCII command line" "the editor shows:"$'\n'"$shown"
 fi
 
+# The title bar and the task switcher show the program's own icon: the
+# window's small and big icons (16 and 32 pixels at 96 DPI), which Wine
+# hands to the desktop as the X window's _NET_WM_ICON.
+icons=$(xprop -id "$(editor_window)" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | paste -sd' ')
+[[ $icons == *"Icon (16 x 16)"* && $icons == *"Icon (32 x 32)"* ]] &&
+    pass "the window carries the program's icon, small and big" ||
+    fail "window icon" "the desktop has the window's icons as: ${icons:-none}"
+
 # --- Save writes what the Linux build writes --------------------------------
 press ctrl+s
 if wait_for_change "$program" && cmp -s "$program" "$linux_copy"; then
@@ -216,12 +260,74 @@ if [[ $? -eq 0 ]]; then
     [[ "$reopened" == "${geometry% * *}" ]] && pass "the editor opens at the size it was closed at" ||
         fail "restored size" "closed at ${geometry% * *}, opened at $reopened"
     editor_pid=$start_pid
+    # Maximized as a user does it, with a double click on the title bar.
+    toggle_maximized
+    maximized_state=$(wait_for_maximized yes)
     press ctrl+q
     wait_for_exit "$start_pid" 20 || fail "Exit after start" "the editor still runs 20 s after Ctrl+Q"
+    editor_pid=
+    stored=$("$wine" reg query "$settings_key" 2>&1 | tr -d '\r')
+    restored_geometry="$(registry_number Width) $(registry_number Height) $(registry_number PosX) $(registry_number PosY)"
+    if [[ $maximized_state != yes ]]; then
+        fail "maximized close" "the window never became maximized: $(xprop -id "$(editor_window)" _NET_WM_STATE 2>&1)"
+    elif [[ $(registry_number Maximized) == 1 && $restored_geometry == "$stored_geometry" ]]; then
+        pass "closed maximized, the registry keeps the restored size and place and Maximized 1"
+    else
+        fail "maximized close" "the key holds:"$'\n'"$stored"
+    fi
+    "$wine" "$(windows_path "$exe")" >"$WINEPREFIX.editor.log" 2>&1 &
+    editor_pid=$!
+    if [[ $(wait_for_maximized yes) == yes ]]; then
+        pass "an editor closed maximized starts maximized"
+    else
+        fail "maximized start" "the window manager has $(xprop -id "$(editor_window)" _NET_WM_STATE 2>&1)"
+    fi
+    toggle_maximized
+    wait_for_maximized no >/dev/null
+    sleep 1
+    unmaximized=$(texts | awk '/^window / { print $4 - $2, $5 - $3, $2, $3; exit }')
+    [[ $unmaximized == "$geometry" ]] && pass "un-maximized, it has the size and place it was closed at" ||
+        fail "un-maximize" "closed at $geometry (width height x y), un-maximized to $unmaximized"
+    press ctrl+q
+    wait_for_exit "$editor_pid" 20 || fail "Exit after maximized" "the editor still runs 20 s after Ctrl+Q"
     editor_pid=
 else
     fail "association" "no editor window showed the program:"$'\n'"$shown"$'\n'"$(cat "$WINEPREFIX.start.log")"
 fi
+
+# --- At 96, 144 and 192 DPI ----------------------------------------------
+# Windows' display scale is the user's LogPixels. A first start (no stored
+# geometry) at 192 DPI opens twice the 96-DPI size in pixels, and every
+# delete button shows its whole red cross, drawn for that size: as many red
+# pixels on the screen as the icon has at 16, 24 or 32 pixels (96, 204, 380,
+# editor/icons.cpp). The settings are kept aside meanwhile.
+"$wine" reg export 'HKCU\Software\Tavlin Controls' "$scratch/settings.reg" /y >/dev/null 2>&1
+for scale in "96 315 450 20 96" "144 473 675 30 204" "192 630 900 40 380"; do
+    read -r dpi want_width want_height want_button want_red <<<"$scale"
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    "$wine" reg delete 'HKCU\Software\Tavlin Controls' /f >/dev/null 2>&1
+    "$wineserver" -w
+    "$wine" "$(windows_path "$exe")" "$program_windows" >"$WINEPREFIX.editor.log" 2>&1 &
+    editor_pid=$!
+    texts --wait-for "18:30:00" >/dev/null
+    sleep 1
+    shown=$("$wine" "$window_texts" --count CD1313 "$title" 2>&1 | tr -d '\r')
+    size=$(awk '/^window / { print $4 - $2 "x" ($5 - $3); exit }' <<<"$shown")
+    # The delete buttons: the ones with red on them, of those the trigger
+    # column shows whole (it scrolls the others).
+    buttons=$(awk '/^control / && $NF == "panel" && !bottom { bottom = $6 }
+        /^pixels / && $6 > 0 && $5 <= bottom { print ($4 - $2) "x" ($5 - $3), $6 }' <<<"$shown" | sort -u | paste -sd,)
+    if [[ $size == "${want_width}x${want_height}" && $buttons == "${want_button}x${want_button} $want_red" ]]; then
+        pass "at $dpi DPI the first window is $size and every delete icon shows whole"
+    else
+        fail "$dpi DPI" "the window is $size (expected ${want_width}x${want_height}); delete buttons (size, red pixels): $buttons (expected ${want_button}x${want_button} $want_red)"
+    fi
+    press ctrl+q
+    wait_for_exit "$editor_pid" 20 || kill "$editor_pid"
+    editor_pid=
+done
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+"$wine" reg import "$scratch/settings.reg" >/dev/null 2>&1
 
 # --- The silent uninstall -----------------------------------------------
 uninstaller="$(dirname "$exe")/uninstall.exe"

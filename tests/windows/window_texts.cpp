@@ -5,13 +5,20 @@
 //   window_texts TITLE                    prints the windows titled TITLE
 //   window_texts --wait-for TEXT TITLE    the same, once a control of theirs
 //                                         shows TEXT (30 s at most)
+//   window_texts --count RRGGBB TITLE     the same, and for each button how
+//                                         many of its pixels on the screen
+//                                         have that colour:
+//   pixels L T R B COUNT
 //
 // TITLE matches a window whose title contains it. Lines printed, in UTF-8,
 // screen coordinates as left top right bottom:
 //   window L T R B TITLE
+//   icons SMALL BIG                       the width of the window's own
+//                                         small and big icon, 0 for none
 //   control CLASS L T R B TEXT
 // Exits 0 when a window matched (and TEXT was shown), 1 when not.
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -30,6 +37,9 @@ struct Control {
 struct Window {
     std::wstring title;
     RECT rect{};
+    // The width of the window's own small and big icons, 0 for none.
+    long smallIcon = 0;
+    long bigIcon = 0;
     std::vector<Control> controls;
 };
 
@@ -75,6 +85,26 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
+// The width of the icon the window itself was given (WM_SETICON), without
+// the fallback to its class's icon that the title bar would make.
+long IconWidth(HWND window, WPARAM which)
+{
+    DWORD_PTR icon = 0;
+    if (!SendMessageTimeoutW(window, WM_GETICON, which, 0, SMTO_ABORTIFHUNG, 2000, &icon) || icon == 0)
+        return 0;
+    ICONINFO info{};
+    if (!GetIconInfo(reinterpret_cast<HICON>(icon), &info))
+        return 0;
+    BITMAP bitmap{};
+    const HBITMAP picture = info.hbmColor ? info.hbmColor : info.hbmMask;
+    GetObjectW(picture, sizeof bitmap, &bitmap);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
 BOOL CALLBACK CollectControl(HWND child, LPARAM into)
 {
     if (!IsWindowVisible(child))
@@ -106,6 +136,8 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM into)
     Window found;
     found.title = title;
     GetWindowRect(window, &found.rect);
+    found.smallIcon = IconWidth(window, ICON_SMALL);
+    found.bigIcon = IconWidth(window, ICON_BIG);
     EnumChildWindows(window, CollectControl, reinterpret_cast<LPARAM>(&found.controls));
     search.found.push_back(found);
     return TRUE;
@@ -134,6 +166,7 @@ void Print(const std::vector<Window>& windows)
     for (const Window& window : windows) {
         std::printf("window %ld %ld %ld %ld %s\n", window.rect.left, window.rect.top,
                     window.rect.right, window.rect.bottom, Utf8(window.title).c_str());
+        std::printf("icons %ld %ld\n", window.smallIcon, window.bigIcon);
         for (const Control& control : window.controls) {
             std::printf("control %s %ld %ld %ld %ld %s\n", Utf8(control.className).c_str(),
                         control.rect.left, control.rect.top, control.rect.right,
@@ -144,12 +177,53 @@ void Print(const std::vector<Window>& windows)
 
 }  // namespace
 
+// How many pixels of the rectangle show the colour on the screen, as the
+// screen's own device context reads them.
+long CountOnScreen(const RECT& rect, COLORREF colour)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return 0;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    long count = 0;
+    const auto* pixel = static_cast<const unsigned char*>(bits);
+    for (int i = 0; i < width * height; ++i, pixel += 4)
+        if (RGB(pixel[2], pixel[1], pixel[0]) == colour)
+            ++count;
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
 int main(int argc, char** argv)
 {
     std::wstring waitFor;
+    bool count = false;
+    COLORREF colour = 0;
     int first = 1;
     if (argc == 4 && std::string(argv[1]) == "--wait-for") {
         waitFor = Wide(argv[2]);
+        first = 3;
+    } else if (argc == 4 && std::string(argv[1]) == "--count") {
+        const unsigned long rgb = std::strtoul(argv[2], nullptr, 16);
+        colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        count = true;
         first = 3;
     }
     if (argc != first + 1) {
@@ -166,6 +240,13 @@ int main(int argc, char** argv)
         windows = WindowsTitled(title);
     }
     Print(windows);
+    if (count) {
+        for (const Window& window : windows)
+            for (const Control& control : window.controls)
+                if (control.className == L"Button")
+                    std::printf("pixels %ld %ld %ld %ld %ld\n", control.rect.left, control.rect.top,
+                                control.rect.right, control.rect.bottom, CountOnScreen(control.rect, colour));
+    }
     std::fflush(stdout);
     if (windows.empty()) {
         std::fprintf(stderr, "No window titled \"%s\".\n", argv[first]);

@@ -1,0 +1,4 @@
+// No running mark elsewhere than on Windows (see running_editor.h).
+#include "app/running_editor.h"
+
+void MarkEditorRunning() {}
