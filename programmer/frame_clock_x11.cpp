@@ -109,6 +109,11 @@ public:
         // 21.1.8 or so; older ones (Debian 12's) answer at once, between
         // frames, with the time they were asked. The frame after that
         // answer begins for sure.
+        // The worker asks for a frame before its first swap: the pictures
+        // for the panel where it lies now are made here, not in that swap's
+        // frame.
+        if (!PicturesReady())
+            return std::nullopt;
         const std::optional<Frame> asked = NotifiedFrame(0, false);
         return asked ? NotifiedFrame(asked->number + 1) : std::nullopt;
     }

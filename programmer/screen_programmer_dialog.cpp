@@ -129,13 +129,20 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 
 ScreenProgrammerDialog::~ScreenProgrammerDialog()
 {
-    if (m_thread) {
-        // The worker wakes for this at once from any wait, and never waits
-        // for this thread, which is busy here and draws no more swaps.
-        if (m_frameClock)
-            m_frameClock->Interrupt();
-        m_thread->Delete();
-    }
+    EndWorker();
+}
+
+void ScreenProgrammerDialog::EndWorker()
+{
+    if (!m_thread || m_workerEnded)
+        return;
+    m_workerEnded = true;
+    // The worker wakes for this at once from any wait, and never waits for
+    // this thread, which is busy here and draws no more swaps. The thread's
+    // object stays for the updates still queued, which ask it their run.
+    if (m_frameClock)
+        m_frameClock->Interrupt();
+    m_thread->Delete();
 }
 
 void ScreenProgrammerDialog::SetImage(const std::vector<uint8_t>& image)

@@ -50,6 +50,9 @@ protected:
     // as a stalled desktop holds it up.
     std::optional<Clock::time_point> ShowSwap(bool reset, const SwapTarget& target) override;
     FrameClock* FrameClockForRun() override;
+    // Ends the worker and waits for it. A class that overrides what the
+    // worker calls ends it in its own destructor, before its part is gone.
+    void EndWorker();
 
     wxBoxSizer* m_topSizer = nullptr;
     wxStaticText* m_status = nullptr;
@@ -97,6 +100,7 @@ private:
     // The screen stays awake from Start to the end of the run.
     std::unique_ptr<ScreenKeptAwake> m_awake;
     bool m_frameClockAsked = false;
+    bool m_workerEnded = false;
     void MakeFrameClock(bool forStart);
     void ShowFrameTiming();
 

@@ -74,6 +74,7 @@ bool ScreenHasFrameClock()
 class TestDialog : public ScreenProgrammerDialog {
 public:
     TestDialog() : ScreenProgrammerDialog(nullptr) {}
+    ~TestDialog() override { EndWorker(); }
 
 protected:
     FrameClock* FrameClockForRun() override
@@ -89,6 +90,7 @@ protected:
 // hold-up alone, whatever the machine does meanwhile.
 class DialogWithAHeldUpSwap : public TestDialog {
 public:
+    ~DialogWithAHeldUpSwap() override { EndWorker(); }
 
     // Before Start: the swap of the run, counted from 1, and its hold-up.
     void HoldUpSwap(int swap, std::chrono::microseconds holdUp)

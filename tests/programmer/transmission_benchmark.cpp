@@ -744,6 +744,30 @@ int ScanOutTable(int pairs)
     double editorHz = 0;
     std::sscanf(timing.c_str(), "Timed by the screen's %lf Hz", &editorHz);
 
+    if (editorHz > 0) {
+        // The editor's cells in the frames of its clock: how far each lies
+        // from a whole number of frames, and the middle short and long cell.
+        const double frame = 1000.0 / editorHz;
+        double farthest = 0;
+        std::vector<double> shortCells, longCells;
+        int runsDone = 0, exact = 0;
+        for (const Run& run : editorRuns) {
+            runsDone += run.ok ? 1 : 0;
+            exact += std::string(Decoded(run, image)) == "decoded exactly" ? 1 : 0;
+            for (const SensedCell& cell : MeasureCells(run.swaps)) {
+                farthest = std::max(farthest,
+                                    std::fabs(cell.ms - std::round(cell.ms / frame) * frame));
+                (cell.nominalMs == kOneBitMs ? longCells : shortCells).push_back(cell.ms);
+            }
+        }
+        std::printf("Editor in frames of %.3f ms: %d of %d runs Done, %d decoded exactly; every "
+                    "cell within %.2f ms of whole frames; median short cell %.2f ms (%.3f "
+                    "frames), median long cell %.2f ms (%.3f frames)\n",
+                    frame, runsDone, pairs, exact, farthest, Percentile(shortCells, 0.5),
+                    Percentile(shortCells, 0.5) / frame, Percentile(longCells, 0.5),
+                    Percentile(longCells, 0.5) / frame);
+    }
+
     struct Screen {
         const char* name;
         double hz;

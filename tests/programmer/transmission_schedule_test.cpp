@@ -94,4 +94,32 @@ TEST(TransmissionSchedule, SensorReadsEveryByteValueBack)
             << sent.size() << " bytes";
 }
 
+// On a screen with a frame clock a short cell lasts the whole number of
+// frames nearest 50 ms, a half rounded up, and a 1 bit twice as many.
+TEST(TransmissionSchedule, CellsInFramesAtEveryRefreshRate)
+{
+    struct Case {
+        double hertz;
+        uint32_t shortFrames;
+    };
+    const Case cases[] = {
+        {50.0, 3},    // 2.5 frames: a half, rounded up
+        {49.99, 3},   // a 50 Hz screen measured a little slow
+        {59.94, 3}, {60.0, 3}, {60.05, 3},
+        {75.0, 4},    // 3.75
+        {90.0, 5},    // 4.5, rounded up
+        {120.0, 6},
+        {144.0, 7},   // 7.2
+        {240.0, 12},
+        {10.0, 1},    // never less than a frame
+    };
+    for (const Case& c : cases) {
+        const uint32_t frames = ShortCellFrames(1000.0 / c.hertz);
+        EXPECT_EQ(frames, c.shortFrames) << c.hertz << " Hz";
+        EXPECT_EQ(CellFrames({false, kZeroBitMs}, frames), c.shortFrames) << c.hertz << " Hz";
+        EXPECT_EQ(CellFrames({true, kStartCellMs}, frames), c.shortFrames) << c.hertz << " Hz";
+        EXPECT_EQ(CellFrames({true, kOneBitMs}, frames), 2 * c.shortFrames) << c.hertz << " Hz";
+    }
+}
+
 }  // namespace

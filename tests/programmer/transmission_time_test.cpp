@@ -67,3 +67,20 @@ TEST(TransmissionTime, WholeSecondsRoundedUp)
         EXPECT_EQ(DescribeSeconds(ms), text) << ms << " ms";
     EXPECT_EQ(DescribeTimeLeft(62'000), "About 1 min 2 s left");
 }
+
+TEST(TransmissionTime, DescribesTheFrameClocksRate)
+{
+    struct Case {
+        double periodMs;
+        const char* text;
+    };
+    const Case cases[] = {
+        {16.666, "Timed by the screen's 60 Hz frames"},  // Xvfb's 60 fps
+        {1000.0 / 59.94, "Timed by the screen's 59.94 Hz frames"},
+        {1000.0 / 60.05, "Timed by the screen's 60.05 Hz frames"},
+        {13.333, "Timed by the screen's 75 Hz frames"},
+        {6.944, "Timed by the screen's 144 Hz frames"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DescribeFrameTiming(c.periodMs), c.text) << c.periodMs;
+}
