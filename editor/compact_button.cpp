@@ -1,17 +1,15 @@
 // A text button as small as its labels allow.
 #include "editor/compact_button.h"
 
+#include "editor/button_style.h"
+
 CompactButton::CompactButton(wxWindow* parent, const wxString& label,
                              const wxString& longestLabel, const wxSize& designSize)
     : wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
       m_longestLabel(longestLabel),
       m_designSize(designSize)
 {
-#ifdef __WXGTK3__
-    GTKApplyCssStyle("button { padding: 0 3px; min-width: 0; min-height: 0; }");
-    // The size measured while the button was created had the padding.
-    InvalidateBestSize();
-#endif
+    MakeButtonTight(this, 3);
     SetInitialSize(designSize);
     // The size given above is a starting point, not a limit.
     SetMinSize(wxDefaultSize);
