@@ -80,7 +80,9 @@ wait_for 30 "$xvfb_pid" test -s "$work/display" || gave_up "the X server wrote n
 export DISPLAY=":$(head -n 1 "$work/display")"
 wait_for 30 "$xvfb_pid" xprop -root || gave_up "the X server on $DISPLAY answers no client"
 if [[ -n $window_manager ]]; then
-    "$window_manager" --sm-disable >"$work/wm.log" 2>&1 &
+    # openbox keeps its log in the cache folder: this display's own, not
+    # the user's.
+    XDG_CACHE_HOME=$work/cache "$window_manager" --sm-disable >"$work/wm.log" 2>&1 &
     wm_pid=$!
     pids+=("$wm_pid")
     wait_for 30 "$wm_pid" manages || gave_up "$window_manager does not manage $DISPLAY"
