@@ -24,6 +24,19 @@ namespace {
 
 const Program kSample = {{3'600'000, 0xFE, {{true, 60'000}}}};
 
+// The refusal box, looked at and closed with its OK as Return would; `seen`
+// tells the test that the key which led to it has been handled.
+ExpectDialog<wxMessageDialog> ExpectRefusal(const wxString& message, bool& seen)
+{
+    seen = false;
+    return ExpectDialog<wxMessageDialog>([&seen, message](wxMessageDialog& box) {
+        EXPECT_EQ(box.GetMessage(), message);
+        EXPECT_EQ(box.GetCaption(), "Tavlin - Invalid time");
+        seen = true;
+        return wxID_OK;
+    });
+}
+
 class KeyboardTest : public MainFrameTest {
 protected:
     void SetUp() override
@@ -47,6 +60,31 @@ protected:
         text->SelectAll();
         keyboard.Text(typed.utf8_str());
         ASSERT_TRUE(WaitFor([&] { return text->GetValue() == typed; })) << text->GetValue();
+    }
+
+    // Types "zzz" over the text, which has the focus, and presses the key
+    // that hands it on; the editor refuses it with `message`.
+    void TypeRefused(wxTextCtrl* text, int key, int modifiers, const wxString& message)
+    {
+        ASSERT_NO_FATAL_FAILURE(TypeOver(text, "zzz"));
+        bool refused = false;
+        wxTEST_DIALOG(
+            {
+                Press(key, modifiers);
+                EXPECT_TRUE(WaitFor([&] { return refused; }));
+            },
+            ExpectRefusal(message, refused));
+    }
+
+    // Shows the Insert dialog, active, with the focus in its time.
+    void ShowInsertDialog(TriggerDialog*& dialog)
+    {
+        dialog =
+            new TriggerDialog(frame, *frame->m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
+                              wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+        dialog->Show();
+        ASSERT_NO_FATAL_FAILURE(WaitUntilActive(*dialog));
+        MoveFocusTo(dialog->m_trigger->m_timeText);
     }
 
     bool FrameIsAlive() const
@@ -78,19 +116,6 @@ testing::AssertionResult FocusedWithAllSelected(wxTextCtrl* text)
     return testing::AssertionSuccess();
 }
 
-// The refusal box, looked at and closed with its OK as Return would; `seen`
-// tells the test that the key which led to it has been handled.
-ExpectDialog<wxMessageDialog> ExpectRefusal(const wxString& message, bool& seen)
-{
-    seen = false;
-    return ExpectDialog<wxMessageDialog>([&seen, message](wxMessageDialog& box) {
-        EXPECT_EQ(box.GetMessage(), message);
-        EXPECT_EQ(box.GetCaption(), "Tavlin - Invalid time");
-        seen = true;
-        return wxID_OK;
-    });
-}
-
 }  // namespace
 
 // "Invalid time", Tab, Return on the box: the next Space went to the red x
@@ -114,14 +139,7 @@ TEST_F(KeyboardTest, ARefusedValueTakesTheFocusBackWithItsTextSelected)
         frame->Compose(kSample);
         wxTextCtrl* text = c.text();
         MoveFocusTo(text);
-        ASSERT_NO_FATAL_FAILURE(TypeOver(text, "zzz"));
-        bool refused = false;
-        wxTEST_DIALOG(
-            {
-                Press(WXK_TAB);
-                EXPECT_TRUE(WaitFor([&] { return refused; }));
-            },
-            ExpectRefusal(c.message, refused));
+        ASSERT_NO_FATAL_FAILURE(TypeRefused(text, WXK_TAB, wxMOD_NONE, c.message));
         EXPECT_TRUE(FocusedWithAllSelected(text));
         EXPECT_EQ(text->GetValue(), c.shown);
         // The next keys type a value again; nothing is deleted.
@@ -137,21 +155,10 @@ TEST_F(KeyboardTest, ARefusedValueTakesTheFocusBackWithItsTextSelected)
 // In the Insert dialog the focus went to the Sunday box.
 TEST_F(KeyboardTest, ARefusedTimeInTheInsertDialogTakesTheFocusBack)
 {
-    auto* dialog =
-        new TriggerDialog(frame, *frame->m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
-                          wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
-    dialog->Show();
-    ASSERT_NO_FATAL_FAILURE(WaitUntilActive(*dialog));
+    TriggerDialog* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInsertDialog(dialog));
     wxTextCtrl* text = dialog->m_trigger->m_timeText;
-    MoveFocusTo(text);
-    ASSERT_NO_FATAL_FAILURE(TypeOver(text, "zzz"));
-    bool refused = false;
-    wxTEST_DIALOG(
-        {
-            Press(WXK_TAB);
-            EXPECT_TRUE(WaitFor([&] { return refused; }));
-        },
-        ExpectRefusal("Invalid time", refused));
+    ASSERT_NO_FATAL_FAILURE(TypeRefused(text, WXK_TAB, wxMOD_NONE, "Invalid time"));
     EXPECT_TRUE(FocusedWithAllSelected(text));
     EXPECT_EQ(text->GetValue(), "00:00:00");
 }
@@ -160,22 +167,10 @@ TEST_F(KeyboardTest, ARefusedTimeInTheInsertDialogTakesTheFocusBack)
 // time still being typed, or refuses it and stays open.
 TEST_F(KeyboardTest, EnterInTheInsertDialogInsertsTheTimeBeingTyped)
 {
-    auto* dialog =
-        new TriggerDialog(frame, *frame->m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
-                          wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
-    dialog->Show();
-    ASSERT_NO_FATAL_FAILURE(WaitUntilActive(*dialog));
+    TriggerDialog* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInsertDialog(dialog));
     wxTextCtrl* text = dialog->m_trigger->m_timeText;
-    MoveFocusTo(text);
-
-    ASSERT_NO_FATAL_FAILURE(TypeOver(text, "zzz"));
-    bool refused = false;
-    wxTEST_DIALOG(
-        {
-            Press(WXK_RETURN);
-            EXPECT_TRUE(WaitFor([&] { return refused; }));
-        },
-        ExpectRefusal("Invalid time", refused));
+    ASSERT_NO_FATAL_FAILURE(TypeRefused(text, WXK_RETURN, wxMOD_NONE, "Invalid time"));
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_TRUE(FocusedWithAllSelected(text));
 
@@ -194,14 +189,7 @@ TEST_F(KeyboardTest, AClosePastARefusedValueIsCancelled)
     frame->SetModified(false);
     wxTextCtrl* text = frame->m_triggers[0]->m_intervals[0]->m_durationText;
     MoveFocusTo(text);
-    ASSERT_NO_FATAL_FAILURE(TypeOver(text, "zzz"));
-    bool refused = false;
-    wxTEST_DIALOG(
-        {
-            Press('Q', wxMOD_CONTROL);
-            EXPECT_TRUE(WaitFor([&] { return refused; }));
-        },
-        ExpectRefusal("Invalid interval", refused));
+    ASSERT_NO_FATAL_FAILURE(TypeRefused(text, 'Q', wxMOD_CONTROL, "Invalid interval"));
     Yield();
     ASSERT_TRUE(FrameIsAlive()) << "the editor closed past a refused value";
     frame->Raise();
