@@ -125,6 +125,19 @@ testing::AssertionResult TabTo(EditorOnBus& editor, const std::string& name, int
     return testing::AssertionFailure() << "Tab never reached '" << name << "':" << path;
 }
 
+// Opens the one item of a menu by keys, as a user would: F10, Left round
+// that many menus from the first, Down to the item, Return; gives the
+// window it opened.
+Accessible OpenFromMenuBar(EditorOnBus& editor, int lefts, const std::string& title)
+{
+    editor.Press("F10");
+    for (int i = 0; i < lefts; ++i)
+        editor.Press("Left");
+    editor.Press("Down");
+    editor.Press("Return");
+    return editor.Window(title);
+}
+
 std::vector<std::string> Announcements(const EditorOnBus& editor)
 {
     std::vector<std::string> texts;
@@ -322,11 +335,7 @@ TEST(AccessibilityBus, AboutAndWeekOverviewAreDialogsWithTheirTextRead)
     EditorOnBus editor({file.Path()});
     ASSERT_TRUE(editor.Window(kMainTitle));
 
-    editor.Press("F10");
-    editor.Press("Left");
-    editor.Press("Down");
-    editor.Press("Return");
-    Accessible about = editor.Window("Tavlin - About");
+    Accessible about = OpenFromMenuBar(editor, 1, "Tavlin - About");
     ASSERT_TRUE(about);
     EXPECT_EQ(about.Role(), "dialog");
     EXPECT_NE(about.Description().find("Tavlin Programmable Timer\nVersion 2.02"), std::string::npos)
@@ -334,12 +343,7 @@ TEST(AccessibilityBus, AboutAndWeekOverviewAreDialogsWithTheirTextRead)
     editor.Press("Return");
     ASSERT_TRUE(editor.WindowGone("Tavlin - About"));
 
-    editor.Press("F10");
-    editor.Press("Left");
-    editor.Press("Left");
-    editor.Press("Down");
-    editor.Press("Return");
-    Accessible week = editor.Window("Tavlin - Week Overview");
+    Accessible week = OpenFromMenuBar(editor, 2, "Tavlin - Week Overview");
     ASSERT_TRUE(week);
     EXPECT_EQ(week.Role(), "dialog");
     const Accessible chart =
