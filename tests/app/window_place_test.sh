@@ -9,26 +9,9 @@
 #
 # Usage: window_place_test.sh TAVLIN WINDOW_CENSUS   (needs DISPLAY)
 set -uo pipefail
-
-if [[ $# -ne 2 || -z "${DISPLAY:-}" ]]; then
-    echo "usage: DISPLAY=... $0 TAVLIN WINDOW_CENSUS" >&2
-    exit 2
-fi
-tavlin=$(realpath "$1")
-census=$(realpath "$2")
-title="Tavlin - Programmer Timer v2"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-passed=0
-failed=0
-
-export HOME=$scratch XDG_CONFIG_HOME=$scratch/config
-mkdir -p "$XDG_CONFIG_HOME"
+# shellcheck source=tests/support/editor_script_test.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/editor_script_test.sh"
 store="$XDG_CONFIG_HOME/Tavlin Controls.conf"
-export GSETTINGS_BACKEND=${GSETTINGS_BACKEND:-memory} NO_AT_BRIDGE=${NO_AT_BRIDGE:-1}
-
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1: $2"; failed=$((failed + 1)); }
 
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 if xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; then
