@@ -87,6 +87,14 @@ protected:
         MoveFocusTo(dialog->m_trigger->m_timeText);
     }
 
+    // Presses Space on a delete button; whether the focus goes on to `next`.
+    bool DeleteMovesFocusTo(wxWindow* button, wxWindow* next)
+    {
+        MoveFocusTo(button);
+        Press(WXK_SPACE);
+        return WaitFor([next] { return wxWindow::FindFocus() == next; });
+    }
+
     bool FrameIsAlive() const
     {
         return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) !=
@@ -270,9 +278,7 @@ TEST_F(KeyboardTest, DeletingAnIntervalLeavesTheFocusOnTheNextLength)
     frame->Compose({{3'600'000, 0xFE, {{true, 60'000}, {false, 30'000}, {true, 90'000}}}});
     TriggerRTC* trigger = frame->m_triggers[0];
     const std::vector<Interval*> rows = trigger->m_intervals;
-    MoveFocusTo(rows[0]->m_deleteButton);
-    Press(WXK_SPACE);
-    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == rows[1]->m_durationText; }))
+    EXPECT_TRUE(DeleteMovesFocusTo(rows[0]->m_deleteButton, rows[1]->m_durationText))
         << "not on the next length";
     // A second Space types into that length; nothing more is deleted.
     Press(WXK_SPACE);
@@ -281,13 +287,9 @@ TEST_F(KeyboardTest, DeletingAnIntervalLeavesTheFocusOnTheNextLength)
     ASSERT_EQ(trigger->m_intervals.size(), 2u);
     rows[1]->m_durationText->ChangeValue("00:00:30");
 
-    MoveFocusTo(rows[2]->m_deleteButton);
-    Press(WXK_SPACE);
-    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == rows[1]->m_durationText; }))
+    EXPECT_TRUE(DeleteMovesFocusTo(rows[2]->m_deleteButton, rows[1]->m_durationText))
         << "not on the previous length";
-    MoveFocusTo(rows[1]->m_deleteButton);
-    Press(WXK_SPACE);
-    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == trigger->m_addIntervalButton; }))
+    EXPECT_TRUE(DeleteMovesFocusTo(rows[1]->m_deleteButton, trigger->m_addIntervalButton))
         << "not on the +";
     EXPECT_TRUE(trigger->m_intervals.empty());
 }
@@ -300,13 +302,9 @@ TEST_F(KeyboardTest, DeletingATriggerLeavesTheFocusOnTheNextStartTime)
                     {7'200'000, 0xFE, {{true, 60'000}}},
                     {10'800'000, 0xFE, {{true, 60'000}}}});
     const std::vector<TriggerRTC*> triggers = frame->m_triggers;
-    MoveFocusTo(triggers[0]->m_deleteButton);
-    Press(WXK_SPACE);
-    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == triggers[1]->m_timeText; }))
+    EXPECT_TRUE(DeleteMovesFocusTo(triggers[0]->m_deleteButton, triggers[1]->m_timeText))
         << "not on the next start time";
-    MoveFocusTo(triggers[2]->m_deleteButton);
-    Press(WXK_SPACE);
-    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == triggers[1]->m_timeText; }))
+    EXPECT_TRUE(DeleteMovesFocusTo(triggers[2]->m_deleteButton, triggers[1]->m_timeText))
         << "not on the previous start time";
     EXPECT_EQ(frame->m_triggers.size(), 1u);
 }
