@@ -97,6 +97,18 @@ void NotifyChange(int event, wxWindow* control)
     wxAccessible::NotifyEvent(event, control, wxOBJID_CLIENT, wxACC_SELF);
 }
 
+// Change: sets one property of the control's accessible object and tells
+// screen readers with EVENT, only when the value really changes.
+template <typename Property, typename Value>
+void Change(wxWindow* control, Property EditorAccessible::*property, const Value& value, int event)
+{
+    EditorAccessible& accessible = AccessibleOf(control);
+    if (accessible.*property == value)
+        return;
+    accessible.*property = value;
+    NotifyChange(event, control);
+}
+
 }  // namespace
 
 // Windows names no colour for errors; this red reads on the light
@@ -114,11 +126,7 @@ void DescribeControl(wxWindow* control, const wxString& text)
 
 void SetAccessibleName(wxWindow* control, const wxString& name)
 {
-    EditorAccessible& accessible = AccessibleOf(control);
-    if (accessible.m_name == name)
-        return;
-    accessible.m_name = name;
-    NotifyChange(wxACC_EVENT_OBJECT_NAMECHANGE, control);
+    Change(control, &EditorAccessible::m_name, name, wxACC_EVENT_OBJECT_NAMECHANGE);
 }
 
 void SetAccessibleDescription(wxWindow* control, const wxString& description)
@@ -151,20 +159,12 @@ void SetAccessibleRole(wxWindow* control, AccessibleRole role)
 
 void SetAccessiblePressed(wxWindow* control, bool pressed)
 {
-    EditorAccessible& accessible = AccessibleOf(control);
-    if (accessible.m_pressed == pressed)
-        return;
-    accessible.m_pressed = pressed;
-    NotifyChange(wxACC_EVENT_OBJECT_STATECHANGE, control);
+    Change(control, &EditorAccessible::m_pressed, pressed, wxACC_EVENT_OBJECT_STATECHANGE);
 }
 
 void SetAccessibleValueText(wxWindow* control, const wxString& text)
 {
-    EditorAccessible& accessible = AccessibleOf(control);
-    if (accessible.m_valueText == text)
-        return;
-    accessible.m_valueText = text;
-    NotifyChange(wxACC_EVENT_OBJECT_VALUECHANGE, control);
+    Change(control, &EditorAccessible::m_valueText, text, wxACC_EVENT_OBJECT_VALUECHANGE);
 }
 
 void Announce(wxWindow* control, const wxString& text)

@@ -3,8 +3,8 @@
 // plain Win32 GDI, run in the same Wine prefix as the editor and read by the
 // same light sensor. Every swap at an absolute deadline, painted with GDI
 // and handed over with GdiFlush, at the editor's worker's priority
-// (urgent_thread_windows.cpp); nothing else runs in it. Its command line and
-// lines in and out are those of the Xlib reference (reference_transmitter.cpp):
+// (urgent_thread_windows.cpp); nothing else runs in it. Its command line,
+// lines in and out and timing are the Xlib reference's (reference_transmission.cpp):
 //
 //   reference_transmitter X Y WIDTH HEIGHT HEX_IMAGE
 //
@@ -14,35 +14,14 @@
 // "late SWAPS_LATE LATEST_MS SWAPS" (swaps handed over more than 8 ms after
 // their deadline, the latest, all swaps), and ends at the next line or the
 // end of its input.
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include <windows.h>
 
-#include "programmer/deadline_wait.h"
-#include "programmer/transmission_schedule.h"
-#include "programmer/urgent_thread.h"
+#include "tests/programmer/reference_transmission.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The timer's limit, written here as the reference knows it.
-constexpr double kLateLimitMs = 8.0;
 // The gap the panel leaves between its halves, half on each side.
 constexpr int kHalfDivider = 3;
-
-std::vector<uint8_t> FromHex(const std::string& hex)
-{
-    std::vector<uint8_t> bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
 
 struct Panel {
     HWND window = nullptr;
@@ -106,16 +85,12 @@ void RunMessages()
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: reference_transmitter X Y WIDTH HEIGHT HEX_IMAGE\n");
-        return 2;
-    }
-    const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
-    g_panel.width = std::atoi(argv[3]);
-    g_panel.height = std::atoi(argv[4]);
-    const std::vector<TransmissionCell> cells = ScheduleCells(FromHex(argv[5]));
-    if (g_panel.width < 8 || g_panel.height < 1)
-        return 1;
+    int exitCode = 0;
+    const std::optional<ReferencePanel> panel = ReadReferenceCommandLine(argc, argv, &exitCode);
+    if (!panel)
+        return exitCode;
+    g_panel.width = panel->width;
+    g_panel.height = panel->height;
     // Screen pixels, not pixels scaled for the screen's DPI.
     SetProcessDPIAware();
     WNDCLASSW windowClass{};
@@ -129,7 +104,7 @@ int main(int argc, char** argv)
     // over the area given (under Wine an X window the window manager leaves
     // alone).
     g_panel.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, windowClass.lpszClassName,
-                                     L"Tavlin reference transmitter", WS_POPUP, x, y, g_panel.width,
+                                     L"Tavlin reference transmitter", WS_POPUP, panel->x, panel->y, g_panel.width,
                                      g_panel.height, nullptr, nullptr, windowClass.hInstance, nullptr);
     if (g_panel.window == nullptr)
         return 1;
@@ -137,38 +112,8 @@ int main(int argc, char** argv)
     UpdateWindow(g_panel.window);
     RunMessages();
     Swap(false);
-    std::printf("shown\n");
-    std::fflush(stdout);
-    char go[16];
-    if (std::fgets(go, sizeof go, stdin) == nullptr)
+    if (!SendReferenceCells(panel->cells, Swap))
         return 1;
-
-    const UrgentThread urgent;
-    int late = 0, swaps = 0;
-    double latest = 0;
-    bool inverted = false;
-    Clock::time_point deadline = Clock::now();
-    const auto swapAt = [&](bool phase) {
-        SleepUntil(deadline);
-        Swap(phase);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - deadline).count();
-        ++swaps;
-        late += ms > kLateLimitMs ? 1 : 0;
-        latest = std::max(latest, ms);
-        inverted = phase;
-    };
-    for (const TransmissionCell& cell : cells) {
-        if (cell.inverted != inverted)
-            swapAt(cell.inverted);
-        deadline += std::chrono::milliseconds(cell.holdMs);
-    }
-    if (inverted)
-        swapAt(false);
-    std::printf("late %d %.3f %d\n", late, latest, swaps);
-    std::fflush(stdout);
-    // The idle phase stays on the screen until the reader has seen it: a
-    // window gone at once would take the last swap with it.
-    std::fgets(go, sizeof go, stdin);
     DestroyWindow(g_panel.window);
     return 0;
 }

@@ -15,79 +15,29 @@
 # window).
 set -uo pipefail
 
-if [[ $# -ne 5 || -z "${DISPLAY:-}" ]]; then
-    echo "usage: DISPLAY=... $0 INSTALLER WINDOW_TEXTS LINUX_TAVLIN FIXTURES PREFIX_FOLDER" >&2
-    exit 2
-fi
-installer=$(realpath "$1")
-window_texts=$(realpath "$2")
+source "$(dirname "$0")/wine_test.sh"
+wine_test_arguments 5 "INSTALLER WINDOW_TEXTS LINUX_TAVLIN FIXTURES PREFIX_FOLDER" "$@"
 linux_tavlin=$(realpath "$3")
 input=$(realpath "$4")/lf_line_ends.tvl
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-# winemenubuilder would put the Start-menu shortcut into the home folder's
-# desktop menus.
-export WINEPREFIX=$5 WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
-title="Tavlin - Programmer Timer v2"
 # The Linux editor as the GUI tests start it.
 export GSETTINGS_BACKEND=${GSETTINGS_BACKEND:-memory} NO_AT_BRIDGE=${NO_AT_BRIDGE:-1}
 settings_key='HKCU\Software\Tavlin Controls\Programmable Timer'
 
-passed=0
-failed=0
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1: $2"; failed=$((failed + 1)); }
-
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
 scratch=$(mktemp -d)
-editor_pid=
-cleanup() {
-    [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null
-    "$wineserver" -k 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-if ! "$wine" wineboot --init >"$WINEPREFIX.log" 2>&1 || ! "$wineserver" -w; then
-    cat "$WINEPREFIX.log" >&2
-    echo "FAIL: a fresh Wine prefix" >&2
-    exit 1
-fi
+trap 'stop_wine; rm -rf "$scratch"' EXIT
+fresh_prefix
 
-# windows_path UNIX_PATH: the path as Windows programs in the prefix name it.
-windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # texts [--wait-for TEXT]: what the editor's windows show.
-# Through a file, not a pipe: the first Wine program that asks for windows
-# may start the prefix's desktop process, which would keep a pipe open.
-texts() {
-    local status=0
-    "$wine" "$window_texts" "$@" "$title" >"$scratch/texts" 2>&1 || status=$?
-    tr -d '\r' <"$scratch/texts"
-    return "$status"
-}
+texts() { window_texts "$window_texts" "$@" "$title"; }
 # editor_window [XDOTOOL_SEARCH_OPTIONS...]: the X window of the editor's
 # main window, once it is shown.
-editor_window() {
-    local id tries
-    for tries in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible "$@" --name "^\\*?$title\$" 2>/dev/null | head -n 1)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.2
-    done
-    return 1
-}
+editor_window() { shown_window "$@" --name "^\\*?$title\$"; }
 # press KEYS: the keys typed into the editor's main window.
 press() {
     local id
     id=$(editor_window) || return 1
     press_in "$id" "$@"
-}
-press_in() {
-    local id=$1
-    shift
-    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-    xdotool key --clearmodifiers "$@"
 }
 # toggle_maximized: a double click on the title bar of the editor's frame,
 # which maximizes it or makes it its size again.
@@ -115,15 +65,6 @@ wait_for_maximized() {
         sleep 0.2
     done
     echo "$seen"
-}
-# wait_for_exit PID SECONDS: whether the process ended within SECONDS.
-wait_for_exit() {
-    local tries
-    for tries in $(seq 1 $(($2 * 5))); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.2
-    done
-    return 1
 }
 
 # wait_for_change FILE: whether FILE came to differ from the opened program

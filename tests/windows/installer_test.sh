@@ -11,82 +11,26 @@
 # Needs DISPLAY with a window manager on it (keys go to the focused window).
 set -uo pipefail
 
-if [[ $# -ne 3 || -z "${DISPLAY:-}" ]]; then
-    echo "usage: DISPLAY=... $0 INSTALLER WINDOW_TEXTS PREFIX_FOLDER" >&2
-    exit 2
-fi
-installer=$(realpath "$1")
-window_texts=$(realpath "$2")
-
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-# winemenubuilder would write menu entries for the Start-menu shortcut into
-# the home folder's desktop menus.
-export WINEPREFIX=$3 WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
-title="Tavlin - Programmer Timer v2"
+source "$(dirname "$0")/wine_test.sh"
+wine_test_arguments 3 "INSTALLER WINDOW_TEXTS PREFIX_FOLDER" "$@"
 product="Tavlin Programmer Timer"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TavlinProgrammerTimer'
 
-passed=0
-failed=0
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1: $2"; failed=$((failed + 1)); }
 check() { # check NAME PROBLEM: passes when PROBLEM is empty
     if [[ -z $2 ]]; then pass "$1"; else fail "$1" "$2"; fi
 }
 
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-editor_pid=
-cleanup() {
-    [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null
-    "$wineserver" -k 2>/dev/null
-}
-trap cleanup EXIT
-if ! "$wine" wineboot --init >"$WINEPREFIX.log" 2>&1 || ! "$wineserver" -w; then
-    cat "$WINEPREFIX.log" >&2
-    echo "FAIL: a fresh Wine prefix" >&2
-    exit 1
-fi
+trap stop_wine EXIT
+fresh_prefix
 
-windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
-# Through a file, not a pipe: the first Wine program that asks for windows
-# may start the prefix's desktop process, which would keep a pipe open.
-texts() {
-    local status=0
-    "$wine" "$window_texts" "$@" >"$WINEPREFIX.texts" 2>&1 || status=$?
-    tr -d '\r' <"$WINEPREFIX.texts"
-    return "$status"
-}
+texts() { window_texts "$window_texts" "$@"; }
 install_location() {
     "$wine" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' |
         sed -n 's/^ *InstallLocation *REG_SZ *//p'
 }
 listed() { "$wine" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1; }
 # window_named TITLE: the X window with exactly this title, once shown.
-window_named() {
-    local id tries
-    for tries in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.2
-    done
-    return 1
-}
-press_in() {
-    local id=$1
-    shift
-    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-    xdotool key --clearmodifiers "$@"
-}
-wait_for_exit() {
-    local tries
-    for tries in $(seq 1 $(($2 * 5))); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.2
-    done
-    return 1
-}
+window_named() { shown_window --name "^$1\$"; }
 # gone TITLE: waits until no window has this title.
 gone() {
     local tries
