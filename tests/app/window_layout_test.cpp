@@ -224,8 +224,12 @@ const WindowCase kWindows[] = {
          ASSERT_EQ(rows[0]->m_stateButton->GetLabel(), "OFF");
          ASSERT_EQ(rows[1]->m_stateButton->GetLabel(), "ON");
          check(*frame);
-         // The lengths stand in one column whatever the states.
-         EXPECT_EQ(rows[0]->m_stateButton->GetSize().x, rows[1]->m_stateButton->GetSize().x);
+         // The lengths stand in one column whatever the states, once GTK has
+         // laid out the new labels (at its next frame, later on a busy
+         // machine than the yields above).
+         const auto width = [&rows](size_t row) { return rows[row]->m_stateButton->GetSize().x; };
+         WaitFor([&width] { return width(0) == width(1); });
+         EXPECT_EQ(width(0), width(1));
      }},
     {"InsertTrigger",
      [](MainFrameUnderTest* frame, const WindowCheck& check) {

@@ -109,8 +109,14 @@ if [[ -n $box ]] && id=$(window_named "$box"); then
     wizard=$(window_named "$product [0-9.]* Uninstall")
     press_in "$wizard" Return
     texts --wait-for "Completed" "$product" >/dev/null
-    press_in "$wizard" Return
-    "$wineserver" -w
+    # Close may take no key until its page is ready: Return again while
+    # the wizard is still shown, for 20 s at most; then the uninstaller ends.
+    for tries in $(seq 1 20); do
+        press_in "$wizard" Return
+        sleep 1
+        xdotool search --onlyvisible --name "^$product [0-9.]* Uninstall\$" >/dev/null 2>&1 || break
+    done
+    timeout 60 "$wineserver" -w || fail "the uninstaller ends after Close" "its Wine programs still run 60 s later"
     check "after closing the editor and Retry, every file is gone" \
         "$([[ ! -e $custom_unix ]] && ! listed || echo "left: $(ls -A "$custom_unix" 2>&1); listed: $(listed && echo yes || echo no)")"
 else
