@@ -2,7 +2,9 @@
 # The quick check while editing: builds the normal tree and runs its unit
 # and GUI tests. It installs nothing and leaves out what `make test` adds
 # (sanitizer and fuzz builds, the exhaustive round trip of time values, the
-# package checks, the full-size transmission labelled "long"). Exits non-zero when anything fails.
+# package checks, the full-size transmission labelled "long", and the
+# transmission at other refresh rates and without a frame clock labelled
+# "other_clocks"). Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +36,6 @@ stage_done "built"
 
 echo "=== Testing normal"
 (cd build/normal &&
-    "${display[@]}" ctest --output-on-failure -j "$jobs" -LE 'exhaustive|package|long') ||
+    "${display[@]}" ctest --output-on-failure -j "$jobs" -LE 'exhaustive|package|long|other_clocks') ||
     { echo "FAILED: normal"; exit 1; }
 stage_done "tested"
