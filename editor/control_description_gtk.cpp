@@ -234,7 +234,9 @@ void SetAccessibleValueText(wxWindow* control, const wxString& text)
 void Announce(wxWindow* control, const wxString& text)
 {
     // ATK 2.46's signal, which the bridge passes on as the bus's
-    // object:announcement and Orca speaks.
+    // object:announcement. Screen readers that listen for it speak it; Orca
+    // 43 does not, so a status that must be heard there is also told as the
+    // focused control's description.
     if (AtkObject* accessible = AccessibleOf(control))
         g_signal_emit_by_name(accessible, "announcement", static_cast<const char*>(text.utf8_str()));
 }

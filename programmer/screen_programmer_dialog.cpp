@@ -109,6 +109,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     // The dialog opens on Start, and Enter presses it.
     m_startStop->SetDefault();
     m_startStop->SetFocus();
+    SetAccessibleDescription(m_startStop, kReadyText);
     buttonRow->Add(m_startStop, 0, wxALL, 5);
     auto* spacer = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0);
     buttonRow->Add(spacer, 1, wxEXPAND, 0);
@@ -248,8 +249,12 @@ void ScreenProgrammerDialog::ShowStatus(const wxString& text)
     if (m_status->GetLabel() == text)
         return;
     m_status->SetLabel(text);
-    // Screen readers ignore a label's new text; the status is what the user
-    // waits for, while the focus stays on Start/Stop.
+    // Screen readers ignore a label's new text, and the status is what the
+    // user waits for while the focus stays on Start/Stop. Orca 43 speaks
+    // neither the announcement nor a change of what is not focused, but it
+    // does speak a new description of the focused control: Start/Stop is
+    // described by the status too.
+    SetAccessibleDescription(m_startStop, text);
     Announce(m_status, text);
 }
 

@@ -19,7 +19,9 @@ if [[ "${1:-}" == "test" ]]; then
         xdotool
         # The accessibility tests: a session bus, the accessibility bus with
         # its registry, libatspi to read it and the X test extension to type.
-        dbus-daemon dbus-bin at-spi2-core libatspi2.0-dev libxtst-dev)
+        dbus-daemon dbus-bin at-spi2-core libatspi2.0-dev libxtst-dev
+        # and the screen reader that reads the editor in one of them.
+        orca)
 fi
 
 missing=()

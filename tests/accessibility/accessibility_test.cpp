@@ -148,6 +148,19 @@ std::vector<std::string> Announcements(const EditorOnBus& editor)
     return texts;
 }
 
+// The new descriptions of the focused push button, which is what Orca 43
+// speaks of a status while the focus stays on Start/Stop.
+std::vector<std::string> FocusedButtonDescriptions(const EditorOnBus& editor)
+{
+    std::vector<std::string> texts;
+    for (const BusEvent& event : editor.Events()) {
+        if (event.type == "object:property-change:accessible-description" &&
+            event.source.Role() == "push button" && event.source.Has("focused"))
+            texts.push_back(event.text);
+    }
+    return texts;
+}
+
 const Program kTwoTriggers = {
     {6 * kHour + 30 * kMinute, kEveryDay, {{true, 90'000}, {false, 10 * kHour}}},
     {9 * kHour + 15 * kMinute, 0x3E, {}},
@@ -271,8 +284,8 @@ TEST(AccessibilityBus, InsertDialogIsADialogWithItsControlsNamed)
 }
 
 // Program from the keyboard opens the Screen Programmer on Start; Enter
-// starts a run whose every status is announced, Escape stops one, and a
-// second Escape closes the dialog.
+// starts a run whose every status is announced and becomes Start/Stop's
+// description, Escape stops one, and a second Escape closes the dialog.
 TEST(AccessibilityBus, ScreenProgrammerAnnouncesEachStatusOfARun)
 {
     ProgramFile file({{6 * kHour + 30 * kMinute, kEveryDay, {{true, 90'000}}}});
@@ -287,7 +300,7 @@ TEST(AccessibilityBus, ScreenProgrammerAnnouncesEachStatusOfARun)
         {"label", "Ready to program", {"showing"}},
         {"progress bar", "Programming progress", {"showing"}},
         {"panel", "Flash panel", {"showing"}},
-        {"push button", "Start", {"focused", "is-default"}},
+        {"push button", "Start", {"focused", "is-default"}, {}, {}, {}, "Ready to program"},
         {"push button", "Exit", {"focusable"}},
     });
     ExpectNoEmptyLabels(dialog);
@@ -305,6 +318,7 @@ TEST(AccessibilityBus, ScreenProgrammerAnnouncesEachStatusOfARun)
                                                "Starting in...1", "Programming...",
                                                "Programming...Done"};
     EXPECT_EQ(Announcements(editor), expected);
+    EXPECT_EQ(FocusedButtonDescriptions(editor), expected);
     EXPECT_TRUE(dialog.Find("push button", "Start").Has("focused"));
 
     // Escape during a run stops it, as Stop does, and says so.
@@ -319,6 +333,9 @@ TEST(AccessibilityBus, ScreenProgrammerAnnouncesEachStatusOfARun)
         const std::vector<std::string> heard = Announcements(editor);
         return !heard.empty() && heard.back() == "Programming...Stopped";
     })) << "no Stopped heard";
+    const std::vector<std::string> described = FocusedButtonDescriptions(editor);
+    EXPECT_TRUE(!described.empty() && described.back() == "Programming...Stopped")
+        << "Start/Stop's description: " << (described.empty() ? "none" : described.back());
     EXPECT_FALSE(editor.WindowGone("Tavlin - Screen Programmer", seconds(1)))
         << "Escape closed the dialog during the run";
     editor.Press("Escape");

@@ -20,6 +20,11 @@
 
 namespace {
 
+// What a screen reader listens for: announcements, states, the focus, and
+// new descriptions, which Orca 43 speaks for the focused control.
+const char* const kHeardEvents[] = {"object:announcement", "object:state-changed", "focus:",
+                                    "object:property-change:accessible-description"};
+
 std::string editorPath;
 
 std::string Take(gchar* text)
@@ -266,7 +271,7 @@ EditorOnBus::EditorOnBus(const std::vector<std::string>& arguments)
     std::filesystem::create_directories(m_home + "/data");
 
     m_listener = atspi_event_listener_new(&EditorOnBus::OnEvent, this, nullptr);
-    for (const char* type : {"object:announcement", "object:state-changed", "focus:"}) {
+    for (const char* type : kHeardEvents) {
         Error error;
         EXPECT_TRUE(atspi_event_listener_register(m_listener, type, &error)) << type;
     }
@@ -321,7 +326,7 @@ EditorOnBus::EditorOnBus(const std::vector<std::string>& arguments)
 EditorOnBus::~EditorOnBus()
 {
     if (m_listener) {
-        for (const char* type : {"object:announcement", "object:state-changed", "focus:"}) {
+        for (const char* type : kHeardEvents) {
             Error error;
             atspi_event_listener_deregister(m_listener, type, &error);
         }

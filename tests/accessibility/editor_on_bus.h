@@ -57,7 +57,7 @@ private:
 struct BusEvent {
     std::string type;    // "object:announcement"
     Accessible source;   // the object that sent it
-    std::string text;    // the announcement's text
+    std::string text;    // the announcement's text, the new description
     int detail1 = 0;
 };
 
