@@ -76,17 +76,17 @@ since_step | spoken | sed 's/^/  /' >&2
     failed=1
     exit 1
 }
+# on ROLE NAME: Orca's point of focus moves to that object. (A text reached
+# by Tab selects its value, and Orca 43 often handles the entry's caret
+# event first, as it comes before or between GTK's two focus notices: it
+# then moves to the text without naming it, saying "selected".)
+on() {
+    until_logged "Orca is on: $1 $2" 10 "locusOfFocus: [$1 | $2]"
+}
 # hear PHRASE [SECONDS]: Orca speaks PHRASE, a whole utterance, after the
 # last key.
 hear() {
     until_logged "heard: $1" "${2:-10}" "SPEECH OUTPUT: '$1'"
-}
-# on ROLE NAME: Orca's point of focus moves to that object. (Tabbed into,
-# a text selects its value, and the entry's selection events may reach Orca
-# between the two focus events GTK sends, making it the point of focus
-# unspoken: "selected" is all Orca 43 says then.)
-on() {
-    until_logged "Orca is on: $1 $2" 10 "locusOfFocus: [$1 | $2]"
 }
 
 # Orca writes its debug log in blocks to a file, and line by line to a
