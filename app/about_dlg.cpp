@@ -17,8 +17,8 @@ AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY, body, wxDefaultPosition, wxDefaultSize,
                                 wxALIGN_CENTRE),
-               1, wxALL | wxALIGN_CENTER, 15);
-    sizer->Add(new wxButton(this, wxID_OK, "OK"), 0, wxBOTTOM | wxALIGN_CENTER, 10);
+               1, wxALL | wxALIGN_CENTER, FromDIP(15));
+    sizer->Add(new wxButton(this, wxID_OK, "OK"), 0, wxBOTTOM | wxALIGN_CENTER, FromDIP(10));
     SetSizer(sizer);
     sizer->SetSizeHints(this);
     KeepAroundControls(this);

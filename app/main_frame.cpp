@@ -130,7 +130,7 @@ void MainFrame::BuildControls()
     m_memoryLabel = new wxStaticText(this, wxID_ANY, "Memory Usage", wxDefaultPosition,
                                      wxDefaultSize, wxALIGN_CENTRE, "staticText");
     m_memoryLabel->Wrap(-1);
-    mainSizer->Add(m_memoryLabel, 0, wxEXPAND | wxTOP, 5);
+    mainSizer->Add(m_memoryLabel, 0, wxEXPAND | wxTOP, FromDIP(5));
 
     m_memoryGauge = new wxGauge(this, wxID_ANY, 128, wxDefaultPosition, FromDIP(wxSize(-1, 20)),
                                 wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "gauge");
@@ -138,30 +138,30 @@ void MainFrame::BuildControls()
     // Its range is one byte more than the device holds; screen readers hear
     // the bytes, not a percentage of that.
     SetAccessibleName(m_memoryGauge, "Memory usage");
-    mainSizer->Add(m_memoryGauge, 0, wxEXPAND | wxALL, 5);
+    mainSizer->Add(m_memoryGauge, 0, wxEXPAND | wxALL, FromDIP(5));
     // Keeps the width the sizer gives it, so that each new number is centred
     // without a new layout.
     m_memoryUseLabel = new wxStaticText(this, wxID_ANY, "0 of 127 bytes", wxDefaultPosition,
                                         wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE);
-    mainSizer->Add(m_memoryUseLabel, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    mainSizer->Add(m_memoryUseLabel, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(5));
     m_memoryOverLabel = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                          wxDefaultSize, wxALIGN_CENTRE);
     m_memoryOverLabel->Hide();
-    mainSizer->Add(m_memoryOverLabel, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    mainSizer->Add(m_memoryOverLabel, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(5));
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     m_programButton = new wxButton(this, wxID_ANY, "Program", wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, "button");
-    buttonRow->Add(m_programButton, 0, wxALL, 5);
+    buttonRow->Add(m_programButton, 0, wxALL, FromDIP(5));
     m_spacer = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                 "staticText");
     m_spacer->Wrap(-1);
     KeepFromLabelling(m_spacer);
-    buttonRow->Add(m_spacer, 1, wxALL, 5);
+    buttonRow->Add(m_spacer, 1, wxALL, FromDIP(5));
     m_exitButton = new wxButton(this, wxID_ANY, "Exit", wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "button");
-    buttonRow->Add(m_exitButton, 0, wxALL, 5);
-    mainSizer->Add(buttonRow, 0, wxEXPAND, 5);
+    buttonRow->Add(m_exitButton, 0, wxALL, FromDIP(5));
+    mainSizer->Add(buttonRow, 0, wxEXPAND, FromDIP(5));
 
     SetSizer(mainSizer);
     Layout();

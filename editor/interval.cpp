@@ -35,7 +35,7 @@ Interval::Interval(wxWindow* parent, IntervalHost& host, bool state, uint32_t du
     SetAccessibleRole(m_stateButton, AccessibleRole::kToggleButton);
     row->Add(m_stateButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     m_durationText = new ValueText(this, m_time, kLengthKind, [this] { SetModified(true); });
-    row->Add(m_durationText, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
+    row->Add(m_durationText, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, FromDIP(5));
     m_deleteButton = new IconButton(this, DeleteIcons());
     DescribeControl(m_deleteButton, "Delete this interval");
     row->Add(m_deleteButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);

@@ -48,7 +48,7 @@ TriggerRTC* TriggerColumn::AppendTrigger(uint32_t timeOfDay, uint8_t days)
                                    wxDefaultPosition, wxSize(-1, -1), wxTAB_TRAVERSAL);
     m_triggers.push_back(trigger);
     trigger->SetDays(days);
-    m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, kTriggerBorder);
+    m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, FromDIP(kTriggerBorder));
     return trigger;
 }
 
@@ -70,7 +70,7 @@ void TriggerColumn::ShowInListOrder()
     for (TriggerRTC* trigger : m_triggers)
         m_triggerSizer->Detach(trigger);
     for (TriggerRTC* trigger : m_triggers)
-        m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, kTriggerBorder);
+        m_triggerSizer->Add(trigger, 0, wxEXPAND | wxALL, FromDIP(kTriggerBorder));
     // Screen readers hear each trigger's place in the order, and Tab goes
     // through the triggers in it.
     for (size_t i = 0; i < m_triggers.size(); ++i) {
@@ -137,7 +137,7 @@ void TriggerColumn::KeepTriggersWhole()
         widest = std::max(widest, trigger->GetMinSize().x);
     int width = wxDefaultCoord;
     if (widest > 0)
-        width = widest + 2 * kTriggerBorder + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+        width = widest + 2 * FromDIP(kTriggerBorder) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
     if (GetMinSize().x != width) {
         SetMinSize(wxSize(width, wxDefaultCoord));
         GetParent()->Layout();

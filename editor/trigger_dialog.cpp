@@ -18,7 +18,7 @@ TriggerDialog::TriggerDialog(wxWindow* parent, TriggerColumnHost& column, wxWind
 
     m_trigger = new TriggerRTC(this, column, wxEmptyString, 0, false, wxID_ANY,
                                wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-    mainSizer->Add(m_trigger, 1, wxEXPAND | wxALL, 5);
+    mainSizer->Add(m_trigger, 1, wxEXPAND | wxALL, FromDIP(5));
 
     m_buttonSizer = new wxStdDialogButtonSizer();
     m_okButton = new wxButton(this, wxID_OK);
@@ -28,7 +28,7 @@ TriggerDialog::TriggerDialog(wxWindow* parent, TriggerColumnHost& column, wxWind
     m_cancelButton = new wxButton(this, wxID_CANCEL);
     m_buttonSizer->AddButton(m_cancelButton);
     m_buttonSizer->Realize();
-    mainSizer->Add(m_buttonSizer, 0, wxEXPAND | wxALL, 5);
+    mainSizer->Add(m_buttonSizer, 0, wxEXPAND | wxALL, FromDIP(5));
 
     SetSizer(mainSizer);
     Layout();

@@ -41,17 +41,17 @@ TriggerRTC::TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString
 
     m_separator = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxLI_HORIZONTAL);
-    m_mainSizer->Add(m_separator, 0, wxEXPAND | wxBOTTOM, 5);
+    m_mainSizer->Add(m_separator, 0, wxEXPAND | wxBOTTOM, FromDIP(5));
 
     auto* header = new wxBoxSizer(wxHORIZONTAL);
     m_titleLabel = new wxStaticText(this, wxID_ANY, label);
     m_titleLabel->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
                                  false, "Tahoma"));
-    header->Add(m_titleLabel, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    header->Add(m_titleLabel, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(5));
     m_deleteButton = new IconButton(this, DeleteIcons());
     DescribeControl(m_deleteButton, "Delete this trigger");
-    header->Add(m_deleteButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    m_mainSizer->Add(header, 0, wxEXPAND, 5);
+    header->Add(m_deleteButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(2));
+    m_mainSizer->Add(header, 0, wxEXPAND, FromDIP(5));
 
     auto* grid = new wxFlexGridSizer(2, 9, 0, 0);
     grid->AddGrowableCol(7, 0);
@@ -62,14 +62,14 @@ TriggerRTC::TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString
         // Tuesday's letter, like the blank header, has a border of its own and
         // is not centred: the timer's users know the panel by this shape.
         if (day == 2)
-            grid->Add(m_dayLetters[day], 0, wxALL, 5);
+            grid->Add(m_dayLetters[day], 0, wxALL, FromDIP(5));
         else
             grid->Add(m_dayLetters[day], 0, wxALIGN_CENTER | wxALL, 0);
     }
     m_timeHeader = new wxStaticText(this, wxID_ANY, "Time");
     grid->Add(m_timeHeader, 0, wxALIGN_CENTER | wxALL, 0);
     m_blankHeader = new wxStaticText(this, wxID_ANY, wxEmptyString);
-    grid->Add(m_blankHeader, 0, wxALL, 5);
+    grid->Add(m_blankHeader, 0, wxALL, FromDIP(5));
     for (size_t day = 0; day < kDaysInWeek; ++day) {
         m_dayChecks[day] = new wxCheckBox(this, wxID_ANY, wxEmptyString);
         m_dayChecks[day]->SetValue(true);
@@ -81,11 +81,11 @@ TriggerRTC::TriggerRTC(wxWindow* parent, TriggerColumnHost& host, const wxString
         m_host.SortTriggers();
         SetModified(true);
     });
-    grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    grid->Add(m_timeText, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(5));
     m_addIntervalButton = new IconButton(this, AddIcons());
     DescribeControl(m_addIntervalButton, kAddIntervalDescription);
     grid->Add(m_addIntervalButton, 0, wxALIGN_CENTER | wxALL, 0);
-    m_mainSizer->Add(grid, 0, wxEXPAND | wxALL, 2);
+    m_mainSizer->Add(grid, 0, wxEXPAND | wxALL, FromDIP(2));
 
     if (!showColumnControls) {
         m_separator->Hide();
@@ -242,7 +242,7 @@ Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
     auto* row = new Interval(this, *this, state, duration, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                              wxTAB_TRAVERSAL);
     m_intervals.push_back(row);
-    m_mainSizer->Add(row, 0, wxEXPAND | wxALL, 2);
+    m_mainSizer->Add(row, 0, wxEXPAND | wxALL, FromDIP(2));
     row->ShowPlace(wxString::Format("Interval %zu of trigger ", m_intervals.size()) +
                    wxString::FromUTF8(m_time.Format()));
     ShowIntervalCount();

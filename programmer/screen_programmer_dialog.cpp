@@ -79,7 +79,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 
     m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
                           wxGA_HORIZONTAL | wxGA_SMOOTH);
-    m_topSizer->Add(m_gauge, 0, wxEXPAND | wxALL, 10);
+    m_topSizer->Add(m_gauge, 0, wxEXPAND | wxALL, FromDIP(10));
     m_gauge->SetValue(0);
     SetAccessibleName(m_gauge, "Programming progress");
 
@@ -89,11 +89,11 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
                                   wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE);
     m_timeLine->SetMinSize(m_timeLine->GetBestSize());
     m_timeLine->SetLabel(wxEmptyString);
-    m_topSizer->Add(m_timeLine, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    m_topSizer->Add(m_timeLine, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
 
     m_panel = new ScreenProgrammer(this);
     SetAccessibleName(m_panel, "Flash panel");
-    m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, 5);
+    m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, FromDIP(5));
     m_panel->Bind(wxEVT_SIZE, &ScreenProgrammerDialog::OnPanelSize, this);
     m_panel->Bind(wxEVT_PAINT, &ScreenProgrammerDialog::OnPanelPaint, this);
 
@@ -102,7 +102,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     auto* howTo = new wxStaticText(this, wxID_ANY, kHowToText, wxDefaultPosition, wxDefaultSize,
                                    wxALIGN_CENTRE);
     howTo->Wrap(kHowToWidth);
-    m_topSizer->Add(howTo, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxTOP, 5);
+    m_topSizer->Add(howTo, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxTOP, FromDIP(5));
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     m_startStop = new wxButton(this, kStartStopId, "Start");
@@ -110,12 +110,12 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     m_startStop->SetDefault();
     m_startStop->SetFocus();
     SetAccessibleDescription(m_startStop, kReadyText);
-    buttonRow->Add(m_startStop, 0, wxALL, 5);
+    buttonRow->Add(m_startStop, 0, wxALL, FromDIP(5));
     auto* spacer = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0);
     buttonRow->Add(spacer, 1, wxEXPAND, 0);
     // The stretching text above already keeps Exit at the right edge; a
     // right alignment flag would be ignored in a horizontal row.
-    buttonRow->Add(new wxButton(this, wxID_OK, "Exit"), 0, wxALL, 5);
+    buttonRow->Add(new wxButton(this, wxID_OK, "Exit"), 0, wxALL, FromDIP(5));
     m_topSizer->Add(buttonRow, 0, wxEXPAND, 0);
 
     SetSizer(m_topSizer);

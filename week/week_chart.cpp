@@ -118,9 +118,9 @@ WeekChart::TextSizes WeekChart::MeasureText() const
 wxSize WeekChart::DoGetBestClientSize() const
 {
     const TextSizes sizes = MeasureText();
-    const int rowHeight = std::max(sizes.lineHeight + FromDIP(2), 2 * kMinBarHeight);
+    const int rowHeight = std::max(sizes.lineHeight + FromDIP(2), 2 * FromDIP(kMinBarHeight));
     const Frame frame = sizes.FrameFor(wxSize(0, 0));
-    return wxSize(24 * kMinHourWidth - frame.right + frame.left,
+    return wxSize(24 * FromDIP(kMinHourWidth) - frame.right + frame.left,
                   2 * sizes.margin + static_cast<int>(kDaysInWeek) * rowHeight +
                       sizes.AxisHeight());
 }
@@ -166,7 +166,7 @@ void WeekChart::Draw(wxDC& dc, const wxSize& size) const
     }
 
     const int rowHeight = frame.RowTop(1) - frame.RowTop(0);
-    const int barHeight = std::max(kMinBarHeight, rowHeight * 3 / 5);
+    const int barHeight = std::max(FromDIP(kMinBarHeight), rowHeight * 3 / 5);
     for (size_t day = 0; day < kDaysInWeek; ++day) {
         const int middle = frame.RowMiddle(day);
         for (const WeekSegment& segment : m_overview.days[day]) {

@@ -61,7 +61,7 @@ WeekOverviewDialog::WeekOverviewDialog(wxWindow* parent, const WeekOverview& ove
     // Never smaller than the contents need, and at first at least as big as
     // a week needs to be read at a glance.
     SetSizer(sizer);
-    SetSize(kFirstSize);
+    SetSize(FromDIP(kFirstSize));
     KeepAroundControls(this);
     CentreOnParent();
     SetAccessibleRole(this, AccessibleRole::kDialog);
