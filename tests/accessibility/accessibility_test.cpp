@@ -65,11 +65,12 @@ std::string Join(const std::set<std::string>& words)
     return joined;
 }
 
-// Every row is found below `window` and says what it must.
-void ExpectRows(const Accessible& window, const std::vector<Row>& rows)
+// What the rows below `window` say other than they must, a line each.
+std::vector<std::string> RowProblems(const Accessible& window, const std::vector<Row>& rows)
 {
+    std::vector<std::string> problems;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.role + " '" + row.name + "'");
+        const std::string where = row.role + " '" + row.name + "': ";
         const Accessible control = window.Find(row.role, row.name);
         if (!control) {
             std::string seen;
@@ -77,21 +78,42 @@ void ExpectRows(const Accessible& window, const std::vector<Row>& rows)
                 if (object.Role() == row.role)
                     seen += "\n  '" + object.Name() + "'";
             }
-            ADD_FAILURE() << "not found; the " << row.role << "s there:" << seen;
+            problems.push_back(where + "not found; the " + row.role + "s there:" + seen);
             continue;
         }
         const std::set<std::string> states = control.States();
-        for (const std::string& state : row.states)
-            EXPECT_TRUE(states.count(state)) << "not " << state << ": " << Join(states);
-        for (const std::string& state : row.notStates)
-            EXPECT_FALSE(states.count(state)) << state << ": " << Join(states);
-        if (row.value)
-            EXPECT_EQ(control.ValueText(), *row.value);
-        if (row.text)
-            EXPECT_EQ(control.Text(), *row.text);
-        if (row.description)
-            EXPECT_EQ(control.Description(), *row.description);
+        for (const std::string& state : row.states) {
+            if (!states.count(state))
+                problems.push_back(where + "not " + state + ": " + Join(states));
+        }
+        for (const std::string& state : row.notStates) {
+            if (states.count(state))
+                problems.push_back(where + state + ": " + Join(states));
+        }
+        const auto compare = [&](const char* what, const std::optional<std::string>& expected,
+                                 const std::string& actual) {
+            if (expected && actual != *expected)
+                problems.push_back(where + what + " '" + actual + "', not '" + *expected + "'");
+        };
+        compare("value", row.value, row.value ? control.ValueText() : "");
+        compare("text", row.text, row.text ? control.Text() : "");
+        compare("description", row.description, row.description ? control.Description() : "");
     }
+    return problems;
+}
+
+// Every row is found below `window` and says what it must, once the editor
+// has shown what it was doing (a program opened just after its window
+// appeared, say): the rows are read until they all do, for 5 s at most.
+void ExpectRows(EditorOnBus& editor, const Accessible& window, const std::vector<Row>& rows)
+{
+    std::vector<std::string> problems;
+    editor.WaitUntil([&] {
+        problems = RowProblems(window, rows);
+        return problems.empty();
+    });
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << problem;
 }
 
 // No control is named by a label that says nothing, nor by a title that
@@ -179,7 +201,7 @@ TEST(AccessibilityBus, MainWindowTellsWhereEachControlIsAndWhatItHolds)
     const std::string second = "Trigger 2, 09:15:00";
     const std::string interval1 = "Interval 1 of trigger 06:30:00";
     const std::string interval2 = "Interval 2 of trigger 06:30:00";
-    ExpectRows(window, {
+    ExpectRows(editor, window, {
         {"frame", kMainTitle, {"active"}},
         {"grouping", first, {"showing"}},
         {"push button", first + ": delete", {"focusable"}},
@@ -270,7 +292,7 @@ TEST(AccessibilityBus, InsertDialogIsADialogWithItsControlsNamed)
     const Accessible dialog = editor.Window("Tavlin - Insert Trigger");
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog.Role(), "dialog");
-    ExpectRows(dialog, {
+    ExpectRows(editor, dialog, {
         {"grouping", "New trigger"},
         {"check box", "New trigger: Sunday", {"checked", "focusable"}},
         {"check box", "New trigger: Saturday", {"checked", "focusable"}},
@@ -296,7 +318,7 @@ TEST(AccessibilityBus, ScreenProgrammerAnnouncesEachStatusOfARun)
     const Accessible dialog = editor.Window("Tavlin - Screen Programmer");
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog.Role(), "dialog");
-    ExpectRows(dialog, {
+    ExpectRows(editor, dialog, {
         {"label", "Ready to program", {"showing"}},
         {"progress bar", "Programming progress", {"showing"}},
         {"panel", "Flash panel", {"showing"}},

@@ -398,20 +398,24 @@ bool EditorOnBus::WaitUntil(const std::function<bool()>& condition,
 
 Accessible EditorOnBus::Window(const std::string& title, std::chrono::milliseconds timeout)
 {
+    // As a user meets it: shown, and given the focus by the window manager,
+    // which comes a moment later.
     Accessible found;
     const bool shown = WaitUntil(
         [&] {
+            found = Accessible();
             for (const Accessible& window : m_application.Children()) {
                 if (window.Name() == title && window.Has("showing")) {
                     found = window;
-                    return true;
+                    return window.Has("active");
                 }
             }
             return false;
         },
         timeout);
-    EXPECT_TRUE(shown) << "no window \"" << title << "\" on the bus";
-    return found;
+    EXPECT_TRUE(shown) << "no active window \"" << title << "\" on the bus"
+                       << (found ? " (one is shown, not active)" : "");
+    return shown ? found : Accessible();
 }
 
 bool EditorOnBus::WindowGone(const std::string& title, std::chrono::milliseconds timeout)

@@ -74,7 +74,8 @@ public:
 
     // The editor's application object, once it shows its main window.
     const Accessible& Application() const { return m_application; }
-    // A window of the editor by its title (frame or dialog), waited for.
+    // A window of the editor by its title (frame or dialog), waited for
+    // until it is shown and active.
     Accessible Window(const std::string& title,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Whether a window with this title is gone within the time.
