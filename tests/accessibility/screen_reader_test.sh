@@ -112,7 +112,11 @@ hear "Trigger 1, 00:00:00: start time text."
 key Tab
 hear "Trigger 1, 00:00:00: add an interval push button."
 key space
-# The new interval begins OFF; the focus stays on +.
+# The new interval begins OFF; the focus stays on +, whose mark goes: its
+# description becomes what it does. (Tab before that would follow the tab
+# order without the new interval, which the toolkit puts in place when
+# idle.)
+hear "Add an interval"
 key Tab
 hear "Interval 1 of trigger 00:00:00: OFF toggle button not pressed."
 key space
