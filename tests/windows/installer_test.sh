@@ -31,36 +31,37 @@ install_location() {
 listed() { "$wine" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1; }
 # window_named TITLE: the X window with exactly this title, once shown.
 window_named() { shown_window --name "^$1\$"; }
-# gone TITLE: waits until no window has this title.
-gone() {
-    local tries
-    for tries in $(seq 1 100); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.2
-    done
-    return 1
+# The uninstaller's windows, its question box and its wizard, are found,
+# read and clicked through Win32 by their title's start ("Tavlin Programmer
+# Timer 2.02 Uninstall: Confirmation" is one of the wizard's titles), and
+# never through the X focus, which a window of Wine's may not take in time.
+# step_of_uninstall NAME window_texts ARGUMENTS...: passes when window_texts
+# saw what it waited for (each waits 30 s at most), else fails with what it
+# saw; returns its exit code.
+step_of_uninstall() {
+    local name=$1 shown status=0
+    shift
+    shown=$(texts "$@" "$product") || status=$?
+    if [[ $status -ne 0 ]]; then
+        fail "$name" "$shown"
+    fi
+    return "$status"
 }
-# the_question: waits for the box that asks to close the editor; prints its
-# window title.
-the_question() {
-    local shown
-    shown=$(texts --wait-for "$product is running. Close it, then choose Retry." "$product") || return 1
-    awk '/^window / { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print; exit }' <<<"$shown"
-}
+the_question="$product is running. Close it, then choose Retry."
 
 # --- A second setup proposes the folder of the first --------------------
 # (No space in the folder: Wine quotes such an argument, and NSIS takes /D=
 # only unquoted.)
 custom_unix="$WINEPREFIX/drive_c/Tools/TavlinTest"
-"$wine" "$(windows_path "$installer")" /S '/D=C:\Tools\TavlinTest' >/dev/null 2>&1
+timeout 120 "$wine" "$(windows_path "$installer")" /S '/D=C:\Tools\TavlinTest' >/dev/null 2>&1
 status=$?
-"$wineserver" -w
+timeout 120 "$wineserver" -w || fail "setup ends" "its Wine programs still run 120 s later"
 check "setup /D installs into the folder given" \
     "$([[ $status -eq 0 && -f $custom_unix/tavlin.exe ]] || echo "exit code $status; files: $(ls "$custom_unix" 2>&1)")"
 rm "$custom_unix/LICENSE.txt"
-"$wine" "$(windows_path "$installer")" /S >/dev/null 2>&1
+timeout 120 "$wine" "$(windows_path "$installer")" /S >/dev/null 2>&1
 status=$?
-"$wineserver" -w
+timeout 120 "$wineserver" -w || fail "a second setup ends" "its Wine programs still run 120 s later"
 default_exe=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/*/tavlin.exe' | head -n 1)
 check "a second setup installs into the first one's folder" \
     "$([[ $status -eq 0 && -f $custom_unix/LICENSE.txt && -z $default_exe && $(install_location) == 'C:\Tools\TavlinTest' ]] ||
@@ -75,52 +76,46 @@ editor=$(window_named "$title") || { fail "the editor starts" "no window"; exit 
 before=$(cd "$custom_unix" && ls -l --time-style=+%s.%N)
 
 # (The prefix's server stays while the editor runs: no wineserver -w here.)
-"$wine" "$(windows_path "$installer")" /S >/dev/null 2>&1
+timeout 120 "$wine" "$(windows_path "$installer")" /S >/dev/null 2>&1
 status=$?
 check "silent setup over a running editor fails and changes nothing" \
     "$([[ $status -ne 0 && $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] || echo "exit code $status")"
 
 # In its folder (_?=), the uninstaller runs itself, and its exit code is seen.
-"$wine" "$(windows_path "$uninstaller")" /S "_?=$(windows_path "$custom_unix")" >/dev/null 2>&1
+timeout 120 "$wine" "$(windows_path "$uninstaller")" /S "_?=$(windows_path "$custom_unix")" >/dev/null 2>&1
 status=$?
 check "a silent uninstall beside a running editor fails and removes nothing" \
     "$([[ $status -ne 0 && $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "exit code $status; listed: $(listed && echo yes || echo no)")"
 
+# (Without _?=, the uninstaller runs a copy of itself from the temporary
+# folder and ends at once: its windows, not its process, tell when it is done.)
 "$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
-box=$(the_question)
-if [[ -n $box ]] && id=$(window_named "$box"); then
-    press_in "$id" Escape
-    gone "$box"
+if step_of_uninstall "the uninstaller asks to close the running editor" --wait-for "$the_question" &&
+    step_of_uninstall "Cancel on the question" --press Cancel &&
+    step_of_uninstall "the uninstaller ends after Cancel" --gone; then
     check "after Cancel the install is whole" \
         "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix"); listed: $(listed && echo yes || echo no)")"
-else
-    fail "the uninstaller asks to close the running editor" "$(texts "$product")"
 fi
 
 "$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
-box=$(the_question)
-if [[ -n $box ]] && id=$(window_named "$box"); then
+if step_of_uninstall "the uninstaller asks to close the running editor, a second time" --wait-for "$the_question"; then
     pass "the uninstaller asks to close the running editor"
     press_in "$editor" ctrl+q
-    wait_for_exit "$editor_pid" 20 || fail "Exit" "the editor still runs 20 s after Ctrl+Q"
-    editor_pid=
-    press_in "$id" Return
-    # Then the uninstaller's own pages: Uninstall, and Close at the end.
-    wizard=$(window_named "$product [0-9.]* Uninstall")
-    press_in "$wizard" Return
-    texts --wait-for "Completed" "$product" >/dev/null
-    # Close may take no key until its page is ready: Return again while
-    # the wizard is still shown, for 20 s at most; then the uninstaller ends.
-    for tries in $(seq 1 20); do
-        press_in "$wizard" Return
-        sleep 1
-        xdotool search --onlyvisible --name "^$product [0-9.]* Uninstall\$" >/dev/null 2>&1 || break
-    done
-    timeout 60 "$wineserver" -w || fail "the uninstaller ends after Close" "its Wine programs still run 60 s later"
-    check "after closing the editor and Retry, every file is gone" \
-        "$([[ ! -e $custom_unix ]] && ! listed || echo "left: $(ls -A "$custom_unix" 2>&1); listed: $(listed && echo yes || echo no)")"
-else
-    fail "the uninstaller asks to close the running editor, a second time" "$(texts "$product")"
+    if wait_for_exit "$editor_pid" 20; then
+        editor_pid=
+        # Retry, then the uninstaller's own pages: Uninstall, and Close at
+        # the end, each once its button is enabled.
+        step_of_uninstall "Retry once the editor is closed" --press Retry &&
+            step_of_uninstall "the wizard's Uninstall after Retry" --press Uninstall &&
+            step_of_uninstall "the uninstall completes" --wait-for Completed &&
+            step_of_uninstall "the wizard's Close at the end" --press Close &&
+            step_of_uninstall "the uninstaller ends after Close" --gone &&
+            { timeout 60 "$wineserver" -w || fail "the uninstaller's Wine programs end" "they still run 60 s after its windows went"; }
+        check "after closing the editor and Retry, every file is gone" \
+            "$([[ ! -e $custom_unix ]] && ! listed || echo "left: $(ls -A "$custom_unix" 2>&1 | tr '\n' ' ')listed: $(listed && echo yes || echo no)")"
+    else
+        fail "Exit" "the editor still runs 20 s after Ctrl+Q"
+    fi
 fi
 
 echo "$passed passed, $failed failed"
