@@ -2,8 +2,9 @@
 # The installer and the uninstaller under Wine, beside a running editor and
 # over an earlier install: a second setup goes to the folder of the first; a
 # running editor stops setup and the uninstaller, which ask the user to close
-# it (silent, they fail and change nothing); after Cancel the install is
-# whole, after closing the editor and Retry every file is gone. Each check
+# it (silent, they fail and change nothing), also one started while the
+# uninstaller's wizard waited; after Cancel the install is whole, after
+# closing the editor and Retry every file is gone. Each check
 # prints PASS or FAIL; the exit code is the number of failures.
 #
 #   installer_test.sh INSTALLER WINDOW_TEXTS PREFIX_FOLDER
@@ -69,11 +70,28 @@ check "a second setup installs into the first one's folder" \
 exe="$custom_unix/tavlin.exe"
 uninstaller="$custom_unix/uninstall.exe"
 
-# --- Beside a running editor ----------------------------------------------
+before=$(cd "$custom_unix" && ls -l --time-style=+%s.%N)
+
+# --- The editor started while the uninstaller's wizard waits --------------
+# Uninstall then asks too, and after Cancel the install is whole.
+"$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
+step_of_uninstall "the uninstaller's wizard shows" --wait-for "Click Uninstall to start" ||
+    { echo "$passed passed, $failed failed"; exit "$failed"; }
 "$wine" "$(windows_path "$exe")" >"$WINEPREFIX.editor.log" 2>&1 &
 editor_pid=$!
-editor=$(window_named "$title") || { fail "the editor starts" "no window"; exit "$((failed))"; }
-before=$(cd "$custom_unix" && ls -l --time-style=+%s.%N)
+editor=$(window_named "$title") || { fail "the editor starts" "no window"; exit "$failed"; }
+if step_of_uninstall "Uninstall on the wizard" --press Uninstall &&
+    step_of_uninstall "Uninstall asks to close the editor started meanwhile" --wait-for "$the_question" &&
+    step_of_uninstall "Cancel on the question" --press Cancel &&
+    step_of_uninstall "the uninstaller ends after Cancel" --gone; then
+    check "after Cancel on Uninstall the install is whole" \
+        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix" | tr '\n' ' ')listed: $(listed && echo yes || echo no)")"
+else
+    echo "$passed passed, $failed failed"
+    exit "$failed"
+fi
+
+# --- Beside a running editor ----------------------------------------------
 
 # (The prefix's server stays while the editor runs: no wineserver -w here.)
 timeout 120 "$wine" "$(windows_path "$installer")" /S >/dev/null 2>&1
