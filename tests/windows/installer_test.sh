@@ -26,10 +26,22 @@ fresh_prefix
 
 texts() { window_texts "$window_texts" "$@"; }
 install_location() {
-    "$wine" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' |
+    timeout 60 "$wine" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' |
         sed -n 's/^ *InstallLocation *REG_SZ *//p'
 }
-listed() { "$wine" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1; }
+# listing: "yes" when Settings > Apps lists the editor, "no" when not, else
+# why reg could not tell.
+listing() {
+    local status=0
+    timeout 60 "$wine" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 || status=$?
+    case $status in
+        0) echo yes ;;
+        1) echo no ;;
+        *) echo "unknown (reg query: exit code $status)" ;;
+    esac
+}
+listed() { [[ $(listing) == yes ]]; }
+not_listed() { [[ $(listing) == no ]]; }
 # window_named TITLE: the X window with exactly this title, once shown.
 window_named() { shown_window --name "^$1\$"; }
 # The uninstaller's windows, its question box and its wizard, are found,
@@ -85,7 +97,7 @@ if step_of_uninstall "Uninstall on the wizard" --press Uninstall &&
     step_of_uninstall "Cancel on the question" --press Cancel &&
     step_of_uninstall "the uninstaller ends after Cancel" --gone; then
     check "after Cancel on Uninstall the install is whole" \
-        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix" | tr '\n' ' ')listed: $(listed && echo yes || echo no)")"
+        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix" | tr '\n' ' ')listed: $(listing)")"
 else
     echo "$passed passed, $failed failed"
     exit "$failed"
@@ -103,7 +115,7 @@ check "silent setup over a running editor fails and changes nothing" \
 timeout 120 "$wine" "$(windows_path "$uninstaller")" /S "_?=$(windows_path "$custom_unix")" >/dev/null 2>&1
 status=$?
 check "a silent uninstall beside a running editor fails and removes nothing" \
-    "$([[ $status -ne 0 && $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "exit code $status; listed: $(listed && echo yes || echo no)")"
+    "$([[ $status -ne 0 && $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "exit code $status; listed: $(listing)")"
 
 # (Without _?=, the uninstaller runs a copy of itself from the temporary
 # folder and ends at once: its windows, not its process, tell when it is done.)
@@ -112,7 +124,7 @@ if step_of_uninstall "the uninstaller asks to close the running editor" --wait-f
     step_of_uninstall "Cancel on the question" --press Cancel &&
     step_of_uninstall "the uninstaller ends after Cancel" --gone; then
     check "after Cancel the install is whole" \
-        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix"); listed: $(listed && echo yes || echo no)")"
+        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix"); listed: $(listing)")"
 fi
 
 "$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
@@ -130,7 +142,7 @@ if step_of_uninstall "the uninstaller asks to close the running editor, a second
             step_of_uninstall "the uninstaller ends after Close" --gone &&
             { timeout 60 "$wineserver" -w || fail "the uninstaller's Wine programs end" "they still run 60 s after its windows went"; }
         check "after closing the editor and Retry, every file is gone" \
-            "$([[ ! -e $custom_unix ]] && ! listed || echo "left: $(ls -A "$custom_unix" 2>&1 | tr '\n' ' ')listed: $(listed && echo yes || echo no)")"
+            "$([[ ! -e $custom_unix ]] && not_listed || echo "left: $(ls -A "$custom_unix" 2>&1 | tr '\n' ' ')listed: $(listing)")"
     else
         fail "Exit" "the editor still runs 20 s after Ctrl+Q"
     fi

@@ -50,7 +50,7 @@ fresh_prefix() {
 }
 
 # windows_path UNIX_PATH: the path as Windows programs in the prefix name it.
-windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+windows_path() { timeout 60 "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # window_texts PROGRAM ARGUMENTS...: what the Windows PROGRAM prints.
 # Through a file, not a pipe: the first Wine program that asks for windows
 # may start the prefix's desktop process, which would keep a pipe open.
