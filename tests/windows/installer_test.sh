@@ -2,9 +2,9 @@
 # The installer and the uninstaller under Wine, beside a running editor and
 # over an earlier install: a second setup goes to the folder of the first; a
 # running editor stops setup and the uninstaller, which ask the user to close
-# it (silent, they fail and change nothing), also one started while the
-# uninstaller's wizard waited; after Cancel the install is whole, after
-# closing the editor and Retry every file is gone. Each check
+# it (silent, they fail and change nothing), also one started while their
+# wizard waited; after Cancel the install is whole, after closing the editor
+# and Retry every file is gone. Each check
 # prints PASS or FAIL; the exit code is the number of failures.
 #
 #   installer_test.sh INSTALLER WINDOW_TEXTS PREFIX_FOLDER
@@ -44,14 +44,14 @@ listed() { [[ $(listing) == yes ]]; }
 not_listed() { [[ $(listing) == no ]]; }
 # window_named TITLE: the X window with exactly this title, once shown.
 window_named() { shown_window --name "^$1\$"; }
-# The uninstaller's windows, its question box and its wizard, are found,
-# read and clicked through Win32 by their title's start ("Tavlin Programmer
-# Timer 2.02 Uninstall: Confirmation" is one of the wizard's titles), and
-# never through the X focus, which a window of Wine's may not take in time.
-# step_of_uninstall NAME window_texts ARGUMENTS...: passes when window_texts
-# saw what it waited for (each waits 30 s at most), else fails with what it
-# saw; returns its exit code.
-step_of_uninstall() {
+# The windows of setup and the uninstaller, their question box and their
+# wizards, are found, read and clicked through Win32 by their title's start
+# ("Tavlin Programmer Timer 2.02 Uninstall: Confirmation" is one of the
+# uninstaller's titles), never through the X focus, which a window of
+# Wine's may not take in time.
+# step_of_wizard NAME WINDOW_TEXTS_ARGUMENTS...: true when window_texts saw
+# what it waited for (30 s at most), else fails NAME with what it saw.
+step_of_wizard() {
     local name=$1 shown status=0
     shift
     shown=$(texts "$@" "$product") || status=$?
@@ -83,24 +83,47 @@ exe="$custom_unix/tavlin.exe"
 uninstaller="$custom_unix/uninstall.exe"
 
 before=$(cd "$custom_unix" && ls -l --time-style=+%s.%N)
+# end_here: the test cannot go on after that failure.
+end_here() {
+    echo "$passed passed, $failed failed"
+    exit "$failed"
+}
 
-# --- The editor started while the uninstaller's wizard waits --------------
-# Uninstall then asks too, and after Cancel the install is whole.
-"$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
-step_of_uninstall "the uninstaller's wizard shows" --wait-for "Click Uninstall to start" ||
-    { echo "$passed passed, $failed failed"; exit "$failed"; }
+# --- The editor started while a wizard waits ------------------------------
+# Setup's Install and the uninstaller's Uninstall then ask too, and after
+# Cancel the install is whole.
+"$wine" "$(windows_path "$installer")" >/dev/null 2>&1 &
+step_of_wizard "setup's licence page" --press "I Agree" &&
+    step_of_wizard "setup's folder page" --wait-for "Destination Folder" || end_here
 "$wine" "$(windows_path "$exe")" >"$WINEPREFIX.editor.log" 2>&1 &
 editor_pid=$!
-editor=$(window_named "$title") || { fail "the editor starts" "no window"; exit "$failed"; }
-if step_of_uninstall "Uninstall on the wizard" --press Uninstall &&
-    step_of_uninstall "Uninstall asks to close the editor started meanwhile" --wait-for "$the_question" &&
-    step_of_uninstall "Cancel on the question" --press Cancel &&
-    step_of_uninstall "the uninstaller ends after Cancel" --gone; then
+editor=$(window_named "$title") || { fail "the editor starts" "no window"; end_here; }
+if step_of_wizard "Install on the wizard" --press Install &&
+    step_of_wizard "Install asks to close the editor started meanwhile" --wait-for "$the_question" &&
+    step_of_wizard "Cancel on the question" --press Cancel &&
+    step_of_wizard "setup ends after Cancel" --gone; then
+    check "after Cancel on Install the install is whole" \
+        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls -l --time-style=+%s.%N "$custom_unix" | tr '\n' ' ')listed: $(listing)")"
+else
+    end_here
+fi
+press_in "$editor" ctrl+q
+wait_for_exit "$editor_pid" 20 || { fail "Exit" "the editor still runs 20 s after Ctrl+Q"; end_here; }
+editor_pid=
+
+"$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
+step_of_wizard "the uninstaller's wizard shows" --wait-for "Click Uninstall to start" || end_here
+"$wine" "$(windows_path "$exe")" >"$WINEPREFIX.editor.log" 2>&1 &
+editor_pid=$!
+editor=$(window_named "$title") || { fail "the editor starts" "no window"; end_here; }
+if step_of_wizard "Uninstall on the wizard" --press Uninstall &&
+    step_of_wizard "Uninstall asks to close the editor started meanwhile" --wait-for "$the_question" &&
+    step_of_wizard "Cancel on the question" --press Cancel &&
+    step_of_wizard "the uninstaller ends after Cancel" --gone; then
     check "after Cancel on Uninstall the install is whole" \
         "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix" | tr '\n' ' ')listed: $(listing)")"
 else
-    echo "$passed passed, $failed failed"
-    exit "$failed"
+    end_here
 fi
 
 # --- Beside a running editor ----------------------------------------------
@@ -120,26 +143,26 @@ check "a silent uninstall beside a running editor fails and removes nothing" \
 # (Without _?=, the uninstaller runs a copy of itself from the temporary
 # folder and ends at once: its windows, not its process, tell when it is done.)
 "$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
-if step_of_uninstall "the uninstaller asks to close the running editor" --wait-for "$the_question" &&
-    step_of_uninstall "Cancel on the question" --press Cancel &&
-    step_of_uninstall "the uninstaller ends after Cancel" --gone; then
+if step_of_wizard "the uninstaller asks to close the running editor" --wait-for "$the_question" &&
+    step_of_wizard "Cancel on the question" --press Cancel &&
+    step_of_wizard "the uninstaller ends after Cancel" --gone; then
     check "after Cancel the install is whole" \
         "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix"); listed: $(listing)")"
 fi
 
 "$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
-if step_of_uninstall "the uninstaller asks to close the running editor, a second time" --wait-for "$the_question"; then
+if step_of_wizard "the uninstaller asks to close the running editor, a second time" --wait-for "$the_question"; then
     pass "the uninstaller asks to close the running editor"
     press_in "$editor" ctrl+q
     if wait_for_exit "$editor_pid" 20; then
         editor_pid=
         # Retry, then the uninstaller's own pages: Uninstall, and Close at
         # the end, each once its button is enabled.
-        step_of_uninstall "Retry once the editor is closed" --press Retry &&
-            step_of_uninstall "the wizard's Uninstall after Retry" --press Uninstall &&
-            step_of_uninstall "the uninstall completes" --wait-for Completed &&
-            step_of_uninstall "the wizard's Close at the end" --press Close &&
-            step_of_uninstall "the uninstaller ends after Close" --gone &&
+        step_of_wizard "Retry once the editor is closed" --press Retry &&
+            step_of_wizard "the wizard's Uninstall after Retry" --press Uninstall &&
+            step_of_wizard "the uninstall completes" --wait-for Completed &&
+            step_of_wizard "the wizard's Close at the end" --press Close &&
+            step_of_wizard "the uninstaller ends after Close" --gone &&
             { timeout 60 "$wineserver" -w || fail "the uninstaller's Wine programs end" "they still run 60 s after its windows went"; }
         check "after closing the editor and Retry, every file is gone" \
             "$([[ ! -e $custom_unix ]] && not_listed || echo "left: $(ls -A "$custom_unix" 2>&1 | tr '\n' ' ')listed: $(listing)")"
