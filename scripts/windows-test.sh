@@ -47,6 +47,12 @@ step "the installed editor under Wine" tests/support/on_own_display.sh --screen 
     tests/windows/installed_editor_test.sh "$(ls "$build"/tavlin-*-windows-x64-setup.exe)" \
     "$build/tests/windows/window_texts.exe" "$linux/app/tavlin" "$PWD/tests/file/fixtures" \
     "$build/wine-prefix-installed"
+# Every wait of the test is bounded; the whole of it too, by far more than
+# its half minute here.
+step "setup and uninstall beside a running editor and an earlier install, under Wine" \
+    timeout 600 tests/support/on_own_display.sh --screen 1280x1024 -- \
+    tests/windows/installer_test.sh "$(ls "$build"/tavlin-*-windows-x64-setup.exe)" \
+    "$build/tests/windows/window_texts.exe" "$build/wine-prefix-installer"
 # A test: the run ends "Programming...Done" and the screen decodes exactly;
 # its figures are printed beside the Win32 reference's, run in the same Wine.
 # The Wine prefix's server writes the registry every 30 s and holds up every

@@ -2,8 +2,9 @@
 # The installer and the uninstaller under Wine, beside a running editor and
 # over an earlier install: a second setup goes to the folder of the first; a
 # running editor stops setup and the uninstaller, which ask the user to close
-# it (silent, they fail and change nothing); after Cancel the install is
-# whole, after closing the editor and Retry every file is gone. Each check
+# it (silent, they fail and change nothing), also one started while their
+# wizard waited; after Cancel the install is whole, after closing the editor
+# and Retry every file is gone. Each check
 # prints PASS or FAIL; the exit code is the number of failures.
 #
 #   installer_test.sh INSTALLER WINDOW_TEXTS PREFIX_FOLDER
@@ -25,42 +26,55 @@ fresh_prefix
 
 texts() { window_texts "$window_texts" "$@"; }
 install_location() {
-    "$wine" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' |
+    timeout 60 "$wine" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' |
         sed -n 's/^ *InstallLocation *REG_SZ *//p'
 }
-listed() { "$wine" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1; }
+# listing: "yes" when Settings > Apps lists the editor, "no" when not, else
+# why reg could not tell.
+listing() {
+    local status=0
+    timeout 60 "$wine" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 || status=$?
+    case $status in
+        0) echo yes ;;
+        1) echo no ;;
+        *) echo "unknown (reg query: exit code $status)" ;;
+    esac
+}
+listed() { [[ $(listing) == yes ]]; }
+not_listed() { [[ $(listing) == no ]]; }
 # window_named TITLE: the X window with exactly this title, once shown.
 window_named() { shown_window --name "^$1\$"; }
-# gone TITLE: waits until no window has this title.
-gone() {
-    local tries
-    for tries in $(seq 1 100); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.2
-    done
-    return 1
+# The windows of setup and the uninstaller, their question box and their
+# wizards, are found, read and clicked through Win32 by their title's start
+# ("Tavlin Programmer Timer 2.02 Uninstall: Confirmation" is one of the
+# uninstaller's titles), never through the X focus, which a window of
+# Wine's may not take in time.
+# step_of_wizard NAME WINDOW_TEXTS_ARGUMENTS...: true when window_texts saw
+# what it waited for (30 s at most), else fails NAME with what it saw.
+step_of_wizard() {
+    local name=$1 shown status=0
+    shift
+    shown=$(texts "$@" "$product") || status=$?
+    if [[ $status -ne 0 ]]; then
+        fail "$name" "$shown"
+    fi
+    return "$status"
 }
-# the_question: waits for the box that asks to close the editor; prints its
-# window title.
-the_question() {
-    local shown
-    shown=$(texts --wait-for "$product is running. Close it, then choose Retry." "$product") || return 1
-    awk '/^window / { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print; exit }' <<<"$shown"
-}
+the_question="$product is running. Close it, then choose Retry."
 
 # --- A second setup proposes the folder of the first --------------------
 # (No space in the folder: Wine quotes such an argument, and NSIS takes /D=
 # only unquoted.)
 custom_unix="$WINEPREFIX/drive_c/Tools/TavlinTest"
-"$wine" "$(windows_path "$installer")" /S '/D=C:\Tools\TavlinTest' >/dev/null 2>&1
+timeout 120 "$wine" "$(windows_path "$installer")" /S '/D=C:\Tools\TavlinTest' >/dev/null 2>&1
 status=$?
-"$wineserver" -w
+timeout 120 "$wineserver" -w || fail "setup ends" "its Wine programs still run 120 s later"
 check "setup /D installs into the folder given" \
     "$([[ $status -eq 0 && -f $custom_unix/tavlin.exe ]] || echo "exit code $status; files: $(ls "$custom_unix" 2>&1)")"
 rm "$custom_unix/LICENSE.txt"
-"$wine" "$(windows_path "$installer")" /S >/dev/null 2>&1
+timeout 120 "$wine" "$(windows_path "$installer")" /S >/dev/null 2>&1
 status=$?
-"$wineserver" -w
+timeout 120 "$wineserver" -w || fail "a second setup ends" "its Wine programs still run 120 s later"
 default_exe=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/*/tavlin.exe' | head -n 1)
 check "a second setup installs into the first one's folder" \
     "$([[ $status -eq 0 && -f $custom_unix/LICENSE.txt && -z $default_exe && $(install_location) == 'C:\Tools\TavlinTest' ]] ||
@@ -68,59 +82,93 @@ check "a second setup installs into the first one's folder" \
 exe="$custom_unix/tavlin.exe"
 uninstaller="$custom_unix/uninstall.exe"
 
-# --- Beside a running editor ----------------------------------------------
+before=$(cd "$custom_unix" && ls -l --time-style=+%s.%N)
+# end_here: the test cannot go on after that failure.
+end_here() {
+    echo "$passed passed, $failed failed"
+    exit "$failed"
+}
+
+# --- The editor started while a wizard waits ------------------------------
+# Setup's Install and the uninstaller's Uninstall then ask too, and after
+# Cancel the install is whole.
+"$wine" "$(windows_path "$installer")" >/dev/null 2>&1 &
+step_of_wizard "setup's licence page" --press "I Agree" &&
+    step_of_wizard "setup's folder page" --wait-for "Destination Folder" || end_here
 "$wine" "$(windows_path "$exe")" >"$WINEPREFIX.editor.log" 2>&1 &
 editor_pid=$!
-editor=$(window_named "$title") || { fail "the editor starts" "no window"; exit "$((failed))"; }
-before=$(cd "$custom_unix" && ls -l --time-style=+%s.%N)
+editor=$(window_named "$title") || { fail "the editor starts" "no window"; end_here; }
+if step_of_wizard "Install on the wizard" --press Install &&
+    step_of_wizard "Install asks to close the editor started meanwhile" --wait-for "$the_question" &&
+    step_of_wizard "Cancel on the question" --press Cancel &&
+    step_of_wizard "setup ends after Cancel" --gone; then
+    check "after Cancel on Install the install is whole" \
+        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls -l --time-style=+%s.%N "$custom_unix" | tr '\n' ' ')listed: $(listing)")"
+else
+    end_here
+fi
+press_in "$editor" ctrl+q
+wait_for_exit "$editor_pid" 20 || { fail "Exit" "the editor still runs 20 s after Ctrl+Q"; end_here; }
+editor_pid=
+
+"$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
+step_of_wizard "the uninstaller's wizard shows" --wait-for "Click Uninstall to start" || end_here
+"$wine" "$(windows_path "$exe")" >"$WINEPREFIX.editor.log" 2>&1 &
+editor_pid=$!
+editor=$(window_named "$title") || { fail "the editor starts" "no window"; end_here; }
+if step_of_wizard "Uninstall on the wizard" --press Uninstall &&
+    step_of_wizard "Uninstall asks to close the editor started meanwhile" --wait-for "$the_question" &&
+    step_of_wizard "Cancel on the question" --press Cancel &&
+    step_of_wizard "the uninstaller ends after Cancel" --gone; then
+    check "after Cancel on Uninstall the install is whole" \
+        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix" | tr '\n' ' ')listed: $(listing)")"
+else
+    end_here
+fi
+
+# --- Beside a running editor ----------------------------------------------
 
 # (The prefix's server stays while the editor runs: no wineserver -w here.)
-"$wine" "$(windows_path "$installer")" /S >/dev/null 2>&1
+timeout 120 "$wine" "$(windows_path "$installer")" /S >/dev/null 2>&1
 status=$?
 check "silent setup over a running editor fails and changes nothing" \
     "$([[ $status -ne 0 && $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] || echo "exit code $status")"
 
 # In its folder (_?=), the uninstaller runs itself, and its exit code is seen.
-"$wine" "$(windows_path "$uninstaller")" /S "_?=$(windows_path "$custom_unix")" >/dev/null 2>&1
+timeout 120 "$wine" "$(windows_path "$uninstaller")" /S "_?=$(windows_path "$custom_unix")" >/dev/null 2>&1
 status=$?
 check "a silent uninstall beside a running editor fails and removes nothing" \
-    "$([[ $status -ne 0 && $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "exit code $status; listed: $(listed && echo yes || echo no)")"
+    "$([[ $status -ne 0 && $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "exit code $status; listed: $(listing)")"
 
+# (Without _?=, the uninstaller runs a copy of itself from the temporary
+# folder and ends at once: its windows, not its process, tell when it is done.)
 "$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
-box=$(the_question)
-if [[ -n $box ]] && id=$(window_named "$box"); then
-    press_in "$id" Escape
-    gone "$box"
+if step_of_wizard "the uninstaller asks to close the running editor" --wait-for "$the_question" &&
+    step_of_wizard "Cancel on the question" --press Cancel &&
+    step_of_wizard "the uninstaller ends after Cancel" --gone; then
     check "after Cancel the install is whole" \
-        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix"); listed: $(listed && echo yes || echo no)")"
-else
-    fail "the uninstaller asks to close the running editor" "$(texts "$product")"
+        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix"); listed: $(listing)")"
 fi
 
 "$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
-box=$(the_question)
-if [[ -n $box ]] && id=$(window_named "$box"); then
+if step_of_wizard "the uninstaller asks to close the running editor, a second time" --wait-for "$the_question"; then
     pass "the uninstaller asks to close the running editor"
     press_in "$editor" ctrl+q
-    wait_for_exit "$editor_pid" 20 || fail "Exit" "the editor still runs 20 s after Ctrl+Q"
-    editor_pid=
-    press_in "$id" Return
-    # Then the uninstaller's own pages: Uninstall, and Close at the end.
-    wizard=$(window_named "$product [0-9.]* Uninstall")
-    press_in "$wizard" Return
-    texts --wait-for "Completed" "$product" >/dev/null
-    # Close may take no key until its page is ready: Return again while
-    # the wizard is still shown, for 20 s at most; then the uninstaller ends.
-    for tries in $(seq 1 20); do
-        press_in "$wizard" Return
-        sleep 1
-        xdotool search --onlyvisible --name "^$product [0-9.]* Uninstall\$" >/dev/null 2>&1 || break
-    done
-    timeout 60 "$wineserver" -w || fail "the uninstaller ends after Close" "its Wine programs still run 60 s later"
-    check "after closing the editor and Retry, every file is gone" \
-        "$([[ ! -e $custom_unix ]] && ! listed || echo "left: $(ls -A "$custom_unix" 2>&1); listed: $(listed && echo yes || echo no)")"
-else
-    fail "the uninstaller asks to close the running editor, a second time" "$(texts "$product")"
+    if wait_for_exit "$editor_pid" 20; then
+        editor_pid=
+        # Retry, then the uninstaller's own pages: Uninstall, and Close at
+        # the end, each once its button is enabled.
+        step_of_wizard "Retry once the editor is closed" --press Retry &&
+            step_of_wizard "the wizard's Uninstall after Retry" --press Uninstall &&
+            step_of_wizard "the uninstall completes" --wait-for Completed &&
+            step_of_wizard "the wizard's Close at the end" --press Close &&
+            step_of_wizard "the uninstaller ends after Close" --gone &&
+            { timeout 60 "$wineserver" -w || fail "the uninstaller's Wine programs end" "they still run 60 s after its windows went"; }
+        check "after closing the editor and Retry, every file is gone" \
+            "$([[ ! -e $custom_unix ]] && not_listed || echo "left: $(ls -A "$custom_unix" 2>&1 | tr '\n' ' ')listed: $(listing)")"
+    else
+        fail "Exit" "the editor still runs 20 s after Ctrl+Q"
+    fi
 fi
 
 echo "$passed passed, $failed failed"

@@ -9,14 +9,22 @@
 //                                         many of its pixels on the screen
 //                                         have that colour:
 //   pixels L T R B COUNT
+//   window_texts --press LABEL TITLE      the same, once a button of theirs
+//                                         labelled LABEL is enabled (30 s at
+//                                         most), and clicks it
+//   window_texts --gone TITLE             waits until no window is titled
+//                                         TITLE (30 s at most)
 //
-// TITLE matches a window whose title contains it. Lines printed, in UTF-8,
+// TITLE matches a window whose title contains it; LABEL is a button's text
+// without its mnemonic's "&" ("&Close" is Close). Lines printed, in UTF-8,
 // screen coordinates as left top right bottom:
 //   window L T R B TITLE
 //   icons SMALL BIG                       the width of the window's own
 //                                         small and big icon, 0 for none
 //   control CLASS L T R B TEXT
-// Exits 0 when a window matched (and TEXT was shown), 1 when not.
+// Exits 0 when a window matched (and TEXT was shown, LABEL clicked; with
+// --gone, when none is left), 1 when not, saying on standard error what it
+// waited for and, for --press, which buttons it saw.
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -29,9 +37,11 @@
 namespace {
 
 struct Control {
+    HWND handle = nullptr;
     std::wstring className;
     RECT rect{};
     std::wstring text;
+    bool enabled = false;
 };
 
 struct Window {
@@ -110,6 +120,8 @@ BOOL CALLBACK CollectControl(HWND child, LPARAM into)
     if (!IsWindowVisible(child))
         return TRUE;
     Control control;
+    control.handle = child;
+    control.enabled = IsWindowEnabled(child) != FALSE;
     wchar_t className[256] = {};
     GetClassNameW(child, className, 256);
     control.className = className;
@@ -159,6 +171,53 @@ bool Shows(const std::vector<Window>& windows, const std::wstring& text)
         }
     }
     return false;
+}
+
+// A button's label as the user reads it: its text without the "&" that
+// marks its mnemonic ("&&" is one "&").
+std::wstring Label(const std::wstring& text)
+{
+    std::wstring label;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'&')
+            label += text[i];
+        else if (i + 1 < text.size())
+            label += text[++i];
+    }
+    return label;
+}
+
+bool IsButton(const Control& control)
+{
+    return _wcsicmp(control.className.c_str(), L"Button") == 0;
+}
+
+// The first shown, enabled button labelled so.
+const Control* EnabledButton(const std::vector<Window>& windows, const std::wstring& label)
+{
+    for (const Window& window : windows) {
+        for (const Control& control : window.controls) {
+            if (IsButton(control) && control.enabled && Label(control.text) == label)
+                return &control;
+        }
+    }
+    return nullptr;
+}
+
+// Clicks the button as a mouse click or its key would: its dialog gets
+// WM_COMMAND with the button's identifier and BN_CLICKED, which the system's
+// message box and the NSIS wizard both act on (BM_CLICK, by contrast, acts
+// through a mouse capture that a dialog that is not active may not get).
+// Sent, not posted, so that the click is known to have been taken.
+bool Click(const Control& button)
+{
+    const HWND dialog = GetParent(button.handle);
+    if (dialog == nullptr)
+        return false;
+    const WPARAM command = MAKEWPARAM(GetDlgCtrlID(button.handle), BN_CLICKED);
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(dialog, WM_COMMAND, command, reinterpret_cast<LPARAM>(button.handle),
+                               SMTO_ABORTIFHUNG, 10000, &result) != 0;
 }
 
 void Print(const std::vector<Window>& windows)
@@ -214,28 +273,48 @@ long CountOnScreen(const RECT& rect, COLORREF colour)
 int main(int argc, char** argv)
 {
     std::wstring waitFor;
+    std::wstring press;
     bool count = false;
+    bool gone = false;
     COLORREF colour = 0;
     int first = 1;
     if (argc == 4 && std::string(argv[1]) == "--wait-for") {
         waitFor = Wide(argv[2]);
+        first = 3;
+    } else if (argc == 4 && std::string(argv[1]) == "--press") {
+        press = Wide(argv[2]);
         first = 3;
     } else if (argc == 4 && std::string(argv[1]) == "--count") {
         const unsigned long rgb = std::strtoul(argv[2], nullptr, 16);
         colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
         count = true;
         first = 3;
+    } else if (argc == 3 && std::string(argv[1]) == "--gone") {
+        gone = true;
+        first = 2;
     }
     if (argc != first + 1) {
-        std::fprintf(stderr, "usage: window_texts [--wait-for TEXT] TITLE\n");
+        std::fprintf(stderr, "usage: window_texts [--wait-for TEXT | --press LABEL | --count RRGGBB | "
+                             "--gone] TITLE\n");
         return 2;
     }
     const std::wstring title = Wide(argv[first]);
 
+    // Whether what is waited for has come.
+    const auto ready = [&](const std::vector<Window>& windows) {
+        if (gone)
+            return windows.empty();
+        if (windows.empty())
+            return false;
+        if (!waitFor.empty())
+            return Shows(windows, waitFor);
+        if (!press.empty())
+            return EnabledButton(windows, press) != nullptr;
+        return true;
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::vector<Window> windows = WindowsTitled(title);
-    while ((windows.empty() || (!waitFor.empty() && !Shows(windows, waitFor))) &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (!ready(windows) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         windows = WindowsTitled(title);
     }
@@ -243,11 +322,17 @@ int main(int argc, char** argv)
     if (count) {
         for (const Window& window : windows)
             for (const Control& control : window.controls)
-                if (control.className == L"Button")
+                if (IsButton(control))
                     std::printf("pixels %ld %ld %ld %ld %ld\n", control.rect.left, control.rect.top,
                                 control.rect.right, control.rect.bottom, CountOnScreen(control.rect, colour));
     }
     std::fflush(stdout);
+    if (gone) {
+        if (windows.empty())
+            return 0;
+        std::fprintf(stderr, "Windows titled \"%s\" still shown after 30 s.\n", argv[first]);
+        return 1;
+    }
     if (windows.empty()) {
         std::fprintf(stderr, "No window titled \"%s\".\n", argv[first]);
         return 1;
@@ -255,6 +340,24 @@ int main(int argc, char** argv)
     if (!waitFor.empty() && !Shows(windows, waitFor)) {
         std::fprintf(stderr, "No control showed \"%s\" within 30 s.\n", argv[first - 1]);
         return 1;
+    }
+    if (!press.empty()) {
+        const Control* button = EnabledButton(windows, press);
+        if (button == nullptr) {
+            std::fprintf(stderr, "No enabled button \"%s\" within 30 s; buttons:", argv[first - 1]);
+            for (const Window& window : windows)
+                for (const Control& control : window.controls)
+                    if (IsButton(control))
+                        std::fprintf(stderr, " \"%s\"%s", Utf8(control.text).c_str(),
+                                     control.enabled ? "" : " (disabled)");
+            std::fprintf(stderr, "\n");
+            return 1;
+        }
+        if (!Click(*button)) {
+            std::fprintf(stderr, "The button \"%s\" took no click (error %lu).\n", argv[first - 1],
+                         GetLastError());
+            return 1;
+        }
     }
     return 0;
 }

@@ -42,7 +42,7 @@ stop_wine() {
 fresh_prefix() {
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
-    if ! "$wine" wineboot --init >"$WINEPREFIX.log" 2>&1 || ! "$wineserver" -w; then
+    if ! timeout 300 "$wine" wineboot --init >"$WINEPREFIX.log" 2>&1 || ! timeout 120 "$wineserver" -w; then
         cat "$WINEPREFIX.log" >&2
         echo "FAIL: a fresh Wine prefix" >&2
         exit 1
@@ -50,13 +50,14 @@ fresh_prefix() {
 }
 
 # windows_path UNIX_PATH: the path as Windows programs in the prefix name it.
-windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+windows_path() { timeout 60 "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # window_texts PROGRAM ARGUMENTS...: what the Windows PROGRAM prints.
 # Through a file, not a pipe: the first Wine program that asks for windows
 # may start the prefix's desktop process, which would keep a pipe open.
+# PROGRAM waits 30 s at most; Wine's start is given 90 s more.
 window_texts() {
     local status=0
-    "$wine" "$@" >"$WINEPREFIX.texts" 2>&1 || status=$?
+    timeout 120 "$wine" "$@" >"$WINEPREFIX.texts" 2>&1 || status=$?
     tr -d '\r' <"$WINEPREFIX.texts"
     return "$status"
 }
@@ -71,11 +72,12 @@ shown_window() {
     done
     return 1
 }
-# press_in WINDOW KEYS: the keys typed into the X window WINDOW.
+# press_in WINDOW KEYS: the keys typed into the X window WINDOW (once it
+# has the focus, or 20 s later: what the keys then did is the caller's check).
 press_in() {
     local id=$1
     shift
-    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+    timeout 20 xdotool windowactivate --sync "$id" 2>/dev/null || timeout 20 xdotool windowfocus --sync "$id"
     xdotool key --clearmodifiers "$@"
 }
 # wait_for_exit PID SECONDS: whether the process ended within SECONDS.
