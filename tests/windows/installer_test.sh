@@ -82,11 +82,32 @@ check "a second setup installs into the first one's folder" \
 exe="$custom_unix/tavlin.exe"
 uninstaller="$custom_unix/uninstall.exe"
 
-before=$(cd "$custom_unix" && ls -l --time-style=+%s.%N)
+# files: the install's files with their sizes and times.
+files() { (cd "$custom_unix" && ls -l --time-style=+%s.%N); }
+before=$(files)
+# unchanged_problem: empty while the install's files are as before and it is
+# listed in Settings > Apps; else what differs.
+unchanged_problem() {
+    [[ $(files) == "$before" ]] && listed || echo "files: $(files | tr '\n' ' ')listed: $(listing)"
+}
 # end_here: the test cannot go on after that failure.
 end_here() {
     echo "$passed passed, $failed failed"
     exit "$failed"
+}
+# started_meanwhile WIZARD BUTTON: with WIZARD (setup or the uninstaller)
+# waiting on a page, the editor starts; BUTTON then asks to close it, and
+# after Cancel the install is whole. The editor runs on.
+started_meanwhile() {
+    local wizard=$1 button=$2
+    "$wine" "$(windows_path "$exe")" >"$WINEPREFIX.editor.log" 2>&1 &
+    editor_pid=$!
+    editor=$(window_named "$title") || { fail "the editor starts" "no window"; end_here; }
+    step_of_wizard "$button on the wizard" --press "$button" &&
+        step_of_wizard "$button asks to close the editor started meanwhile" --wait-for "$the_question" &&
+        step_of_wizard "Cancel on the question" --press Cancel &&
+        step_of_wizard "$wizard ends after Cancel" --gone || end_here
+    check "after Cancel on $button the install is whole" "$(unchanged_problem)"
 }
 
 # --- The editor started while a wizard waits ------------------------------
@@ -95,36 +116,14 @@ end_here() {
 "$wine" "$(windows_path "$installer")" >/dev/null 2>&1 &
 step_of_wizard "setup's licence page" --press "I Agree" &&
     step_of_wizard "setup's folder page" --wait-for "Destination Folder" || end_here
-"$wine" "$(windows_path "$exe")" >"$WINEPREFIX.editor.log" 2>&1 &
-editor_pid=$!
-editor=$(window_named "$title") || { fail "the editor starts" "no window"; end_here; }
-if step_of_wizard "Install on the wizard" --press Install &&
-    step_of_wizard "Install asks to close the editor started meanwhile" --wait-for "$the_question" &&
-    step_of_wizard "Cancel on the question" --press Cancel &&
-    step_of_wizard "setup ends after Cancel" --gone; then
-    check "after Cancel on Install the install is whole" \
-        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls -l --time-style=+%s.%N "$custom_unix" | tr '\n' ' ')listed: $(listing)")"
-else
-    end_here
-fi
+started_meanwhile setup Install
 press_in "$editor" ctrl+q
 wait_for_exit "$editor_pid" 20 || { fail "Exit" "the editor still runs 20 s after Ctrl+Q"; end_here; }
 editor_pid=
 
 "$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
 step_of_wizard "the uninstaller's wizard shows" --wait-for "Click Uninstall to start" || end_here
-"$wine" "$(windows_path "$exe")" >"$WINEPREFIX.editor.log" 2>&1 &
-editor_pid=$!
-editor=$(window_named "$title") || { fail "the editor starts" "no window"; end_here; }
-if step_of_wizard "Uninstall on the wizard" --press Uninstall &&
-    step_of_wizard "Uninstall asks to close the editor started meanwhile" --wait-for "$the_question" &&
-    step_of_wizard "Cancel on the question" --press Cancel &&
-    step_of_wizard "the uninstaller ends after Cancel" --gone; then
-    check "after Cancel on Uninstall the install is whole" \
-        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix" | tr '\n' ' ')listed: $(listing)")"
-else
-    end_here
-fi
+started_meanwhile "the uninstaller" Uninstall
 
 # --- Beside a running editor ----------------------------------------------
 
@@ -132,13 +131,13 @@ fi
 timeout 120 "$wine" "$(windows_path "$installer")" /S >/dev/null 2>&1
 status=$?
 check "silent setup over a running editor fails and changes nothing" \
-    "$([[ $status -ne 0 && $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] || echo "exit code $status")"
+    "$([[ $status -ne 0 && $(files) == "$before" ]] || echo "exit code $status")"
 
 # In its folder (_?=), the uninstaller runs itself, and its exit code is seen.
 timeout 120 "$wine" "$(windows_path "$uninstaller")" /S "_?=$(windows_path "$custom_unix")" >/dev/null 2>&1
 status=$?
 check "a silent uninstall beside a running editor fails and removes nothing" \
-    "$([[ $status -ne 0 && $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "exit code $status; listed: $(listing)")"
+    "$([[ $status -ne 0 && $(files) == "$before" ]] && listed || echo "exit code $status; listed: $(listing)")"
 
 # (Without _?=, the uninstaller runs a copy of itself from the temporary
 # folder and ends at once: its windows, not its process, tell when it is done.)
@@ -146,8 +145,7 @@ check "a silent uninstall beside a running editor fails and removes nothing" \
 if step_of_wizard "the uninstaller asks to close the running editor" --wait-for "$the_question" &&
     step_of_wizard "Cancel on the question" --press Cancel &&
     step_of_wizard "the uninstaller ends after Cancel" --gone; then
-    check "after Cancel the install is whole" \
-        "$([[ $(cd "$custom_unix" && ls -l --time-style=+%s.%N) == "$before" ]] && listed || echo "files: $(ls "$custom_unix"); listed: $(listing)")"
+    check "after Cancel the install is whole" "$(unchanged_problem)"
 fi
 
 "$wine" "$(windows_path "$uninstaller")" >/dev/null 2>&1 &
