@@ -30,8 +30,8 @@ struct PanelHalves {
     PanelRect left, right;
 };
 
-// The paint handler draws each half as a rectangle outlined by the default
-// pen, one unit wide. A swap changes only the colours inside the outlines:
+// The paint handler draws each half as a rectangle outlined in black, one
+// unit wide. A swap changes only the colours inside the outlines:
 // these are those insides, in pixels from the panel's corner, for a panel
 // `width` by `height` units of `pixelsPerUnit` pixels each. A half too small
 // to have an inside is empty (width and height 0).

@@ -1,7 +1,10 @@
 // The flash panel and the way its colour swaps reach the screen at once.
 #include "programmer/screen_programmer.h"
 
+#include <utility>
+
 #include <wx/dcclient.h>
+#include <wx/pen.h>
 
 #include "programmer/panel_painter.h"
 
@@ -21,10 +24,19 @@ void ScreenProgrammer::Draw(wxDC& dc)
 {
     const wxSize size = GetClientSize();
     const bool inverted = m_inverted;
-    dc.SetBrush(inverted ? m_lightBrush : m_darkBrush);
+    // The outlines as black rectangles and the insides filled over them,
+    // both whole units, so that at any screen scale the outlines cover the
+    // pixels the worker's swaps leave alone, and no more.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(m_darkBrush);
     dc.DrawRectangle(0, 0, LeftHalfWidth(size.x), size.y);
-    dc.SetBrush(inverted ? m_darkBrush : m_lightBrush);
     dc.DrawRectangle(RightHalfX(size.x), 0, RightHalfWidth(size.x), size.y);
+    const PanelHalves insides = PanelHalvesInside(size.x, size.y, 1);
+    for (const auto& [inside, light] :
+         {std::pair(insides.left, inverted), std::pair(insides.right, !inverted)}) {
+        dc.SetBrush(light ? m_lightBrush : m_darkBrush);
+        dc.DrawRectangle(inside.x, inside.y, inside.width, inside.height);
+    }
 }
 
 void ScreenProgrammer::Toggle()

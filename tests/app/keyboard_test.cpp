@@ -309,6 +309,18 @@ TEST_F(KeyboardTest, DeletingATriggerLeavesTheFocusOnTheNextStartTime)
     EXPECT_EQ(frame->m_triggers.size(), 1u);
 }
 
+// The last of three: the focus goes to the one just above it, not the first.
+TEST_F(KeyboardTest, DeletingTheLastOfThreeTriggersLeavesTheFocusOnTheOneAbove)
+{
+    frame->Compose({{3'600'000, 0xFE, {{true, 60'000}}},
+                    {7'200'000, 0xFE, {{true, 60'000}}},
+                    {10'800'000, 0xFE, {{true, 60'000}}}});
+    const std::vector<TriggerRTC*> triggers = frame->m_triggers;
+    EXPECT_TRUE(DeleteMovesFocusTo(triggers[2]->m_deleteButton, triggers[1]->m_timeText))
+        << "not on the start time above";
+    EXPECT_EQ(frame->m_triggers.size(), 2u);
+}
+
 // After Insert > OK the focus was on the first trigger's x; Tab reached a
 // trigger inserted at the top last, after those below it.
 TEST_F(KeyboardTest, AnInsertedTriggerTakesTheFocusAndTabFollowsTheColumnOrder)

@@ -3,6 +3,7 @@
 // before it was maximized, which are the ones stored (maximizing is the
 // window manager's work, so these tests need one); and it names the
 // program's icon for its title bar and the task switcher.
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,6 +99,13 @@ TEST_F(GuiTest, AWindowClosedMaximizedStartsMaximizedAndUnmaximizesToItsStoredGe
         << Describe(frame->GetRect());
     ASSERT_NO_FATAL_FAILURE(CloseEditor(frame));
     EXPECT_EQ(StoredGeometry(), std::string(kStoredText) + " Maximized=0");
+
+    // Closed un-maximized, it starts un-maximized, where it was.
+    frame = StartEditor();
+    EXPECT_FALSE(WaitFor([frame] { return frame->IsMaximized(); }, std::chrono::milliseconds(1500)))
+        << Describe(frame->GetRect());
+    EXPECT_EQ(frame->GetRect(), kStored) << Describe(frame->GetRect());
+    ASSERT_NO_FATAL_FAILURE(CloseEditor(frame));
 }
 
 // A window moved and resized, then maximized, keeps the geometry it had last

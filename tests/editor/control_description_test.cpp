@@ -78,3 +78,39 @@ TEST_F(MainFrameTest, EveryControlOfAPanelTellsWhatItIsAndWhereItIs)
     Yield();
     EXPECT_EQ(AccessibleName(row->m_deleteButton), "Interval 1 of trigger 00:30:00: delete");
 }
+
+namespace {
+
+// The value a screen reader reads for the control: the text beside its number.
+wxString AccessibleValueText(wxWindow* control)
+{
+    auto* widget = static_cast<GtkWidget*>(control->GetHandle());
+    AtkObject* accessible = widget ? gtk_widget_get_accessible(widget) : nullptr;
+    if (accessible == nullptr || !ATK_IS_VALUE(accessible))
+        return wxString();
+    gdouble value = 0;
+    gchar* text = nullptr;
+    atk_value_get_value_and_text(ATK_VALUE(accessible), &value, &text);
+    const wxString result = text ? wxString::FromUTF8(text) : wxString();
+    g_free(text);
+    return result;
+}
+
+}  // namespace
+
+// The memory gauge is read as its bytes, and again after each edit that
+// changes how many the program takes.
+TEST_F(MainFrameTest, TheMemoryGaugeReadsTheBytesAfterEveryEdit)
+{
+    const auto reads = [&](const char* text) {
+        return WaitFor([&] { return AccessibleValueText(frame->m_memoryGauge) == text; });
+    };
+    frame->Compose({{3'600'000, 0xFE, {{true, 60'000}}}});
+    EXPECT_TRUE(reads("13 of 127 bytes")) << AccessibleValueText(frame->m_memoryGauge);
+    TriggerRTC* trigger = frame->m_triggers.front();
+    Click(trigger->m_addIntervalButton);
+    EXPECT_TRUE(reads("15 of 127 bytes")) << AccessibleValueText(frame->m_memoryGauge);
+    Click(trigger->m_intervals.front()->m_deleteButton);
+    Click(trigger->m_intervals.front()->m_deleteButton);
+    EXPECT_TRUE(reads("11 of 127 bytes")) << AccessibleValueText(frame->m_memoryGauge);
+}

@@ -10,7 +10,10 @@
 
 #include <sys/stat.h>
 
+#include <gtk/gtk.h>
 #include <wx/filedlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -204,6 +207,45 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingTheFileWithTheExtension)
     EXPECT_EQ(ReadBytes(ScratchPath("notes")), "kept");
     EXPECT_EQ(ReadBytes(ScratchPath("notes.tvl")), FormatProgramFile({kSample[2]}));
     EXPECT_EQ(questions.size(), 3u);
+}
+
+// The question shown for real, answered with Enter as a user in a hurry
+// would: the file is kept, as the safe answer is the one Enter gives.
+TEST_F(FileCommandsTest, EnterAtTheReplaceQuestionKeepsTheFile)
+{
+    const char kCaption[] = "Tavlin - Replace file?";
+    const std::string path = ScratchPath("week.tvl");
+    WriteBytes(path, "old contents");
+    frame->Compose({kSample[2]});
+    answers = {path};
+
+    const RealModalLoop real(kCaption);
+    wxUIActionSimulator keyboard;
+    bool pressed = false;
+    const auto shown = std::chrono::steady_clock::now();
+    wxTimer press;
+    press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            GtkWindow* window = GTK_WINDOW(w->data);
+            if (!GTK_IS_MESSAGE_DIALOG(window) || !gtk_widget_get_mapped(GTK_WIDGET(window)))
+                continue;
+            if (!pressed && gtk_window_is_active(window)) {
+                pressed = true;
+                keyboard.Char(WXK_RETURN);
+            } else if (std::chrono::steady_clock::now() - shown > kWaitTimeout) {
+                ADD_FAILURE() << "the question never had the keyboard, or Enter never closed it";
+                gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_NO);
+            }
+        }
+        g_list_free(windows);
+    });
+    press.Start(50);
+    frame->SelectMenu(&MainFrame::OnSaveAs);
+    press.Stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(ReadBytes(path), "old contents");
+    EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
 }
 
 TEST_F(FileCommandsTest, OpenShowsTheFileSortedWithItsImageLength)

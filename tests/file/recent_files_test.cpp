@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -177,6 +179,27 @@ TEST_F(RecentFilesTest, AFileThatNoLongerOpensIsDroppedAfterTheError)
     EXPECT_EQ(RecentLabels(), std::vector<wxString>{"&1 kept.tvl"});
     Restart();
     EXPECT_EQ(RecentLabels(), std::vector<wxString>{"&1 kept.tvl"});
+}
+
+// An "&" in a name is shown as it is, not taken for the mnemonic of the
+// letter after it, and the entry opens that file.
+TEST_F(RecentFilesTest, ANameWithAnAmpersandShowsAsItIs)
+{
+    const std::string path = WriteProgram("a&b.tvl", ProgramAt(1));
+    Open(path);
+    Open(WriteProgram("c.tvl", ProgramAt(2)));
+    const wxMenu* recent = frame->m_fileMenu->FindItemByPosition(1)->GetSubMenu();
+    ASSERT_EQ(recent->GetMenuItemCount(), 2u);
+    // The text the menu shows on the screen.
+    GtkWidget* item = recent->FindItemByPosition(1)->GetMenuItem();
+    ASSERT_TRUE(GTK_IS_BIN(item));
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+    ASSERT_TRUE(GTK_IS_LABEL(label));
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "2 a&b.tvl");
+
+    ChooseRecent(2);
+    EXPECT_EQ(frame->m_files->GetFileName(), path);
+    EXPECT_EQ(frame->GetProgram(), ProgramAt(1));
 }
 
 // Paths are kept as they are written: a "$" in a name is no variable to

@@ -34,9 +34,12 @@ Clock::time_point FromNanoseconds(long long ns)
 
 void SpotsOf(const ScreenProgrammer& panel, wxPoint& left, wxPoint& right)
 {
+    // In the screen's pixels, which a screen scale makes smaller than the
+    // toolkit's units.
+    const int scale = static_cast<int>(panel.GetContentScaleFactor());
     const wxSize size = panel.GetClientSize();
-    left = panel.ClientToScreen(wxPoint(size.x / 4, size.y / 2));
-    right = panel.ClientToScreen(wxPoint(size.x * 3 / 4, size.y / 2));
+    left = panel.ClientToScreen(wxPoint(size.x / 4, size.y / 2)) * scale;
+    right = panel.ClientToScreen(wxPoint(size.x * 3 / 4, size.y / 2)) * scale;
 }
 
 wxPoint LeftSpot(const ScreenProgrammer& panel)

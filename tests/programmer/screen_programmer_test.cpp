@@ -359,29 +359,46 @@ TEST_F(ScreenProgrammerDialogTest, SwapsLeaveTheOutlinesAndTheDividerAsPainted)
     ASSERT_EQ(ReadPhaseFromScreen(panel), std::optional<bool>(true)) << "the grab took too long";
     ASSERT_EQ(idle.GetSize(), inverted.GetSize());
 
-    const int width = idle.GetWidth();
+    // Columns in the toolkit's units; at a screen scale (GDK_SCALE) each
+    // is that many of the screen's pixels, and every one of them is read.
+    const int scale = static_cast<int>(panel.GetContentScaleFactor());
+    ASSERT_EQ(idle.GetWidth(), panel.GetClientSize().x * scale);
+    const int width = panel.GetClientSize().x;
     const int y = idle.GetHeight() / 2;
     const int middle = width / 2;
-    const auto at = [y](const wxImage& image, int x) {
-        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    const auto at = [y, scale](const wxImage& image, int x) {
+        std::string colours;
+        for (int pixel = x * scale; pixel < (x + 1) * scale; ++pixel)
+            colours += wxColour(image.GetRed(pixel, y), image.GetGreen(pixel, y),
+                                image.GetBlue(pixel, y))
+                           .GetAsString(wxC2S_HTML_SYNTAX)
+                           .ToStdString();
+        return colours;
     };
-    const wxColour black(0, 0, 0), white(255, 255, 255);
+    const auto all = [scale](const char* colour) {
+        std::string colours;
+        for (int pixel = 0; pixel < scale; ++pixel)
+            colours += colour;
+        return colours;
+    };
+    const char* const black = "#000000";
+    const char* const white = "#FFFFFF";
     // Outlines: both edges of each half.
     for (int x : {0, middle - 4, middle + 3, width - 1}) {
-        EXPECT_EQ(at(idle, x), black) << "idle, column " << x;
-        EXPECT_EQ(at(inverted, x), black) << "inverted, column " << x;
+        EXPECT_EQ(at(idle, x), all(black)) << "idle, column " << x;
+        EXPECT_EQ(at(inverted, x), all(black)) << "inverted, column " << x;
     }
     // The divider, as the toolkit painted the background.
     for (int x = middle - 3; x < middle + 3; ++x)
         EXPECT_EQ(at(inverted, x), at(idle, x)) << "column " << x;
     // Inside, the colours swapped.
     for (int x : {1, middle - 5}) {
-        EXPECT_EQ(at(idle, x), black) << "idle, column " << x;
-        EXPECT_EQ(at(inverted, x), white) << "inverted, column " << x;
+        EXPECT_EQ(at(idle, x), all(black)) << "idle, column " << x;
+        EXPECT_EQ(at(inverted, x), all(white)) << "inverted, column " << x;
     }
     for (int x : {middle + 4, width - 2}) {
-        EXPECT_EQ(at(idle, x), white) << "idle, column " << x;
-        EXPECT_EQ(at(inverted, x), black) << "inverted, column " << x;
+        EXPECT_EQ(at(idle, x), all(white)) << "idle, column " << x;
+        EXPECT_EQ(at(inverted, x), all(black)) << "inverted, column " << x;
     }
 }
 

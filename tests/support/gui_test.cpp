@@ -174,6 +174,7 @@ void MoveFocusTo(wxWindow* window, std::chrono::milliseconds timeout)
 namespace {
 
 const wxDialog* realModalDialog = nullptr;
+wxString realModalTitle;
 
 }  // namespace
 
@@ -182,14 +183,22 @@ RealModalLoop::RealModalLoop(const wxDialog& dialog)
     realModalDialog = &dialog;
 }
 
+RealModalLoop::RealModalLoop(const wxString& title)
+{
+    realModalTitle = title;
+}
+
 RealModalLoop::~RealModalLoop()
 {
     realModalDialog = nullptr;
+    realModalTitle.clear();
 }
 
 bool RealModalLoop::Allows(const wxDialog* dialog)
 {
-    return dialog != nullptr && dialog == realModalDialog;
+    return dialog != nullptr &&
+           (dialog == realModalDialog ||
+            (!realModalTitle.empty() && dialog->GetTitle() == realModalTitle));
 }
 
 ExpectDialog<wxMessageDialog> ExpectMessage(const wxString& message, const wxString& caption,

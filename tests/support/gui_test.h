@@ -152,6 +152,9 @@ void MoveFocusTo(wxWindow* window,
 class RealModalLoop {
 public:
     explicit RealModalLoop(const wxDialog& dialog);
+    // Any dialog with this title: one the product makes where the test
+    // cannot reach it first.
+    explicit RealModalLoop(const wxString& title);
     ~RealModalLoop();
     RealModalLoop(const RealModalLoop&) = delete;
     RealModalLoop& operator=(const RealModalLoop&) = delete;

@@ -9,7 +9,12 @@
 
 wxImage GrabFromScreen(const wxWindow* window)
 {
-    const wxRect rect = window->GetScreenRect();
+    // The toolkit counts in its own units, which a screen scale (GDK_SCALE)
+    // makes larger than the screen's pixels.
+    const int scale = static_cast<int>(window->GetContentScaleFactor());
+    const wxRect logical = window->GetScreenRect();
+    const wxRect rect(logical.x * scale, logical.y * scale, logical.width * scale,
+                      logical.height * scale);
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
     if (!display || rect.IsEmpty())
         return wxImage();

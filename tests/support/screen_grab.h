@@ -7,6 +7,7 @@
 
 class wxWindow;
 
-// The window's on-screen pixels, or an empty image when the display cannot
-// be read.
+// The window's on-screen pixels, the screen's own (at a screen scale of 2
+// each of the toolkit's units is two by two of them), or an empty image
+// when the display cannot be read.
 wxImage GrabFromScreen(const wxWindow* window);

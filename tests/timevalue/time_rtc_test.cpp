@@ -68,6 +68,14 @@ INSTANTIATE_TEST_SUITE_P(Separators, TimeRtcParse, testing::Values(
     ParseCase{"7 3 30 0 5", false, 0, ""},
     ParseCase{"12x30-00", false, 0, ""},
     ParseCase{"12h30m00", false, 0, ""},
+    // The letters at both ends of the alphabet, in both cases.
+    ParseCase{"12a30a00", false, 0, ""},
+    ParseCase{"12z30z00", false, 0, ""},
+    ParseCase{"12A30A00", false, 0, ""},
+    ParseCase{"12Z30Z00", false, 0, ""},
+    // The punctuation just beside the letters is a separator.
+    ParseCase{"12@30[00", true, 45000000, "12:30:00"},
+    ParseCase{"12`30{00", true, 45000000, "12:30:00"},
     ParseCase{"1d 02:30", false, 0, ""}
 ));
 
