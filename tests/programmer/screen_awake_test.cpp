@@ -2,8 +2,13 @@
 // screensaver, read through its own extension, never comes on during a run
 // and works again afterwards.
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 // Before X11's headers, whose None macro its own names would meet.
@@ -11,6 +16,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
+#include <gio/gio.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
 
@@ -88,6 +94,172 @@ TEST_F(ScreenKeptAwakeTest, HoldsTheScreensaverOffUntilReleased)
         EXPECT_FALSE(WaitFor([&] { return saver.On(); }, milliseconds(2500)));
     }
     EXPECT_TRUE(WaitFor([&] { return saver.On(); }, milliseconds(2500)));
+}
+
+// A desktop's screensaver service, as GNOME and KDE have one on the session
+// bus: a stand-in for org.freedesktop.ScreenSaver on a bus of the test's
+// own, served from a thread of its own (the editor calls it and waits for
+// the answer on its user-interface thread), noting each call.
+class ScreenSaverService {
+public:
+    ScreenSaverService()
+    {
+        const char* had = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (had != nullptr)
+            m_previousAddress = had;
+        // The bus's start unsets DISPLAY as well, which the test still needs.
+        const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        m_bus = g_test_dbus_new(G_TEST_DBUS_NONE);
+        g_test_dbus_up(m_bus);
+        setenv("DISPLAY", display.c_str(), 1);
+        m_thread = std::thread([this] { Serve(); });
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_ready; });
+    }
+    ~ScreenSaverService()
+    {
+        g_main_loop_quit(m_loop);
+        m_thread.join();
+        g_test_dbus_down(m_bus);
+        g_object_unref(m_bus);
+        if (!m_previousAddress.empty())
+            setenv("DBUS_SESSION_BUS_ADDRESS", m_previousAddress.c_str(), 1);
+    }
+    ScreenSaverService(const ScreenSaverService&) = delete;
+    ScreenSaverService& operator=(const ScreenSaverService&) = delete;
+
+    // Whether the service owns its name on the bus.
+    bool Serving()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_serving;
+    }
+
+    // The calls so far: "Inhibit Tavlin 7", "UnInhibit 7".
+    std::vector<std::string> Calls()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+
+private:
+    void Serve()
+    {
+        GMainContext* context = g_main_context_new();
+        g_main_context_push_thread_default(context);
+        m_loop = g_main_loop_new(context, FALSE);
+        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+            g_test_dbus_get_bus_address(m_bus),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        bool serving = false;
+        if (connection != nullptr) {
+            GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
+                "<node><interface name='org.freedesktop.ScreenSaver'>"
+                "<method name='Inhibit'><arg type='s' direction='in'/>"
+                "<arg type='s' direction='in'/><arg type='u' direction='out'/></method>"
+                "<method name='UnInhibit'><arg type='u' direction='in'/></method>"
+                "</interface></node>",
+                nullptr);
+            static const GDBusInterfaceVTable vtable = {&ScreenSaverService::OnCall, nullptr,
+                                                        nullptr, {}};
+            g_dbus_connection_register_object(connection, "/org/freedesktop/ScreenSaver",
+                                              node->interfaces[0], &vtable, this, nullptr, nullptr);
+            g_dbus_node_info_unref(node);
+            GVariant* reply = g_dbus_connection_call_sync(
+                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                "org.freedesktop.DBus", "RequestName",
+                g_variant_new("(su)", "org.freedesktop.ScreenSaver", 0u), G_VARIANT_TYPE("(u)"),
+                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+            if (reply != nullptr) {
+                guint32 result = 0;
+                g_variant_get(reply, "(u)", &result);
+                g_variant_unref(reply);
+                serving = result == 1;  // the primary owner
+            }
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_serving = serving;
+            m_ready = true;
+        }
+        m_changed.notify_all();
+        g_main_loop_run(m_loop);
+        if (connection != nullptr) {
+            g_dbus_connection_close_sync(connection, nullptr, nullptr);
+            g_object_unref(connection);
+        }
+        g_main_loop_unref(m_loop);
+        g_main_context_pop_thread_default(context);
+        g_main_context_unref(context);
+    }
+
+    static void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                       const gchar* method, GVariant* parameters,
+                       GDBusMethodInvocation* invocation, gpointer self)
+    {
+        auto* service = static_cast<ScreenSaverService*>(self);
+        const std::lock_guard<std::mutex> lock(service->m_mutex);
+        if (g_strcmp0(method, "Inhibit") == 0) {
+            const gchar* application = nullptr;
+            const gchar* reason = nullptr;
+            g_variant_get(parameters, "(&s&s)", &application, &reason);
+            const guint32 cookie = ++service->m_lastCookie;
+            service->m_calls.push_back(std::string("Inhibit ") + application + " " +
+                                       std::to_string(cookie));
+            g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", cookie));
+        } else {
+            guint32 cookie = 0;
+            g_variant_get(parameters, "(u)", &cookie);
+            service->m_calls.push_back("UnInhibit " + std::to_string(cookie));
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+        }
+    }
+
+    std::string m_previousAddress;
+    GTestDBus* m_bus = nullptr;
+    GMainLoop* m_loop = nullptr;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_ready = false;
+    bool m_serving = false;
+    guint32 m_lastCookie = 6;
+    std::vector<std::string> m_calls;
+};
+
+// On a desktop with a screensaver service the run inhibits it from Start to
+// the run's end, which may be "Done" or, on a machine too busy to keep the
+// cells' times, "Failed": either way, once the run has ended the service
+// and the X server's screensaver are free again, with the dialog still open.
+TEST_F(ScreenKeptAwakeTest, ARunHoldsTheDesktopsScreensaverFromStartToItsEnd)
+{
+    ScreenSaverService service;
+    ASSERT_TRUE(service.Serving());
+    ScreenSaver saver;
+    ASSERT_TRUE(saver.Usable());
+    const std::vector<uint8_t> image{0x57};
+    ScreenProgrammerDialog dialog(nullptr);
+    dialog.SetImage(image);
+    dialog.Show();
+    ASSERT_TRUE(WaitFor([&] { return dialog.GetPanel()->IsShownOnScreen(); }));
+    EXPECT_TRUE(service.Calls().empty());
+
+    Click(dialog.GetStartStopButton());
+    EXPECT_TRUE(WaitFor([&] { return !service.Calls().empty(); }))
+        << "no Inhibit by the countdown";
+    EXPECT_EQ(service.Calls(), std::vector<std::string>{"Inhibit Tavlin 7"});
+    const auto ended = [&] {
+        const wxString status = dialog.GetStatus()->GetLabel();
+        return status == "Programming...Done" || status == "Programming...Failed";
+    };
+    ASSERT_TRUE(WaitFor(ended, milliseconds(TransmissionLengthMs(image) + 30'000)))
+        << dialog.GetStatus()->GetLabel();
+    EXPECT_EQ(service.Calls(), (std::vector<std::string>{"Inhibit Tavlin 7", "UnInhibit 7"}));
+    saver.ComesOnAfter(seconds(1));
+    EXPECT_TRUE(WaitFor([&] { return saver.On(); }, milliseconds(2500)))
+        << "the screensaver is held after the run, while the dialog is open";
 }
 
 // The smallest full image: 127 bytes, ten triggers of four intervals.
