@@ -2,9 +2,9 @@
 # The quick check while editing: builds the normal tree and runs its unit
 # and GUI tests. It installs nothing and leaves out what `make test` adds
 # (sanitizer and fuzz builds, the exhaustive round trip of time values, the
-# package checks, the full-size transmission labelled "long", and the
-# transmission at other refresh rates and without a frame clock labelled
-# "other_clocks"). Exits non-zero when anything fails.
+# package checks, the full-size transmission labelled
+# "long_not_under_sanitizers", and the transmission at other refresh rates
+# and without a frame clock labelled "other_clocks"). Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 

@@ -56,8 +56,10 @@ check fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_FUZZ=ON
 # Only the screen programmer runs a thread of its own; its GUI tests run
 # under ThreadSanitizer.
 check_some tsan tavlin_gui_tests '^ScreenProgrammer' -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=thread
-# The exhaustive round trip of time values runs once, in the normal build.
-ctest_args="-LE exhaustive" check asan -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=address -DCMAKE_CXX_FLAGS=-O1
+# The exhaustive round trip of time values runs once, in the normal build,
+# and so does the full-size transmission, which needs the editor at full
+# speed (tests/CMakeLists.txt).
+ctest_args="-LE exhaustive|not_under_sanitizers" check asan -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=address -DCMAKE_CXX_FLAGS=-O1
 # As `make check` builds it, so that the two share the tree.
 check normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_PCH=ON
 echo "=== Building and testing windows"

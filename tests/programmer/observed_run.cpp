@@ -69,6 +69,37 @@ std::string DescribeStalls(const ObservedRun& run)
     return text.str();
 }
 
+std::string WitnessedLateness(const ObservedRun& run)
+{
+    std::ostringstream text;
+    const std::vector<SensedCell> cells = MeasureCells(run.swaps);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (std::fabs(cells[i].ms - cells[i].nominalMs) - cells[i].uncertaintyMs > kLateLimitMs)
+            text << " the sensor saw cell " << i << " last " << cells[i].ms << " ms for "
+                 << cells[i].nominalMs << " ms (uncertainty " << cells[i].uncertaintyMs << " ms);";
+    }
+    for (const MachineStall& stall : run.stalls) {
+        if (stall.ms > kLateLimitMs)
+            text << " a witness saw the machine stall " << stall.ms << " ms on processor "
+                 << stall.processor << ";";
+    }
+    return text.str();
+}
+
+testing::AssertionResult EndedDoneOrFailedWhenLate(const ObservedRun& run)
+{
+    if (run.EndedDone())
+        return testing::AssertionSuccess();
+    if (!run.EndedFailed())
+        return testing::AssertionFailure() << "the run never ended: " << run.statuses.back();
+    const std::string late = WitnessedLateness(run);
+    if (late.empty())
+        return testing::AssertionFailure()
+               << "the run ended Failed, but nothing was seen late; " << DescribeStalls(run);
+    std::printf("the run ended Failed, as it had to:%s\n", late.c_str());
+    return testing::AssertionSuccess();
+}
+
 bool MayStartAgain(const ObservedRun& run)
 {
     if (!run.EndedFailed())

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <wx/string.h>
 
 #include "tests/programmer/light_sensor.h"
@@ -41,6 +42,18 @@ ObservedRun StartAndObserve(ScreenProgrammerDialog& dialog, std::chrono::millise
 // message of a failed check: a run that ended "Failed" with no stall beside
 // it is the editor's fault, or a busy machine's.
 std::string DescribeStalls(const ObservedRun& run);
+
+// What outside the editor saw of a lateness that makes "Failed" the right
+// end of a run: a cell the light sensor measured more than the late limit
+// off its nominal length beyond its own uncertainty (a swap really reached
+// the screen late, whoever held it up), or a witness that saw the machine
+// stall beyond the limit. Empty when nothing did.
+std::string WitnessedLateness(const ObservedRun& run);
+
+// A run ended "Done", or "Failed" where WitnessedLateness says why, which
+// it prints: the test of a run goes on to what the run showed. A run that
+// ended "Failed" with nothing seen late, or did not end, fails the check.
+testing::AssertionResult EndedDoneOrFailedWhenLate(const ObservedRun& run);
 
 // Whether a run that ended "Failed" may be started once more: only when a
 // witness outside the editor's process saw the machine itself stall beyond
