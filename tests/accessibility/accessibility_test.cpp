@@ -13,6 +13,7 @@
 
 #include "file/program_file_writer.h"
 #include "tests/accessibility/editor_on_bus.h"
+#include "tests/programmer/light_sensor.h"
 
 namespace {
 
@@ -327,7 +328,16 @@ TEST(AccessibilityBus, ScreenProgrammerAnnouncesEachStatusOfARun)
     });
     ExpectNoEmptyLabels(dialog);
 
-    // 13 bytes: three seconds of countdown and about nine of cells.
+    // 13 bytes: three seconds of countdown and about nine of cells, read
+    // off the screen as the timer would: on a machine too busy to keep the
+    // cells' times the run is right to end "Failed", and only where a swap
+    // was seen late.
+    const Accessible::ScreenRect panel = dialog.Find("panel", "Flash panel").Extents();
+    ASSERT_GT(panel.width, 8);
+    const int row = panel.y + panel.height / 2;
+    LightSensor sensor(wxPoint(panel.x + panel.width / 4, row),
+                       wxPoint(panel.x + panel.width * 3 / 4, row));
+    ASSERT_TRUE(sensor.Watching());
     editor.ClearEvents();
     editor.Press("Return");
     const auto ended = [&] {
@@ -336,9 +346,17 @@ TEST(AccessibilityBus, ScreenProgrammerAnnouncesEachStatusOfARun)
                (heard.back() == "Programming...Done" || heard.back() == "Programming...Failed");
     };
     ASSERT_TRUE(editor.WaitUntil(ended, seconds(60))) << "the run's end was never announced";
+    const std::string end = Announcements(editor).back();
+    if (end == "Programming...Failed") {
+        // The panel is back to idle before the end is told; the sensor,
+        // sampling every quarter millisecond, needs a moment more.
+        editor.WaitUntil([] { return false; }, std::chrono::milliseconds(20));
+        const std::string late = WitnessedLateness(sensor.Swaps(), sensor.Stalls());
+        EXPECT_FALSE(late.empty()) << "the run ended Failed, but nothing was seen late";
+        std::printf("the run ended Failed, as it had to:%s\n", late.c_str());
+    }
     const std::vector<std::string> expected = {"Starting in...3", "Starting in...2",
-                                               "Starting in...1", "Programming...",
-                                               "Programming...Done"};
+                                               "Starting in...1", "Programming...", end};
     EXPECT_EQ(Announcements(editor), expected);
     EXPECT_EQ(FocusedButtonDescriptions(editor), expected);
     EXPECT_TRUE(dialog.Find("push button", "Start").Has("focused"));

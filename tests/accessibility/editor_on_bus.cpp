@@ -149,6 +149,24 @@ std::string Accessible::ValueText() const
     return text;
 }
 
+Accessible::ScreenRect Accessible::Extents() const
+{
+    ScreenRect rect;
+    if (!m_object)
+        return rect;
+    AtspiComponent* component = atspi_accessible_get_component_iface(m_object);
+    if (!component)
+        return rect;
+    Error error;
+    AtspiRect* extents = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
+    if (extents) {
+        rect = {extents->x, extents->y, extents->width, extents->height};
+        g_free(extents);
+    }
+    g_object_unref(component);
+    return rect;
+}
+
 std::string Accessible::Text() const
 {
     if (!m_object)

@@ -36,6 +36,12 @@ public:
     bool Has(const std::string& state) const { return States().count(state) > 0; }
     // The value's text where it has a value, else "".
     std::string ValueText() const;
+    // Where it lies on the screen, in the screen's pixels; all 0 where it
+    // has no place.
+    struct ScreenRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    ScreenRect Extents() const;
     // The text it holds where it holds text (a label's, an entry's), else "".
     std::string Text() const;
     // The text an entry has selected, or "".

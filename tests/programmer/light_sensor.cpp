@@ -1,6 +1,7 @@
 // Starts the light sensor program and reads what it wrote.
 #include "tests/programmer/light_sensor.h"
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,26 @@ std::optional<bool> ReadPhaseAt(wxPoint left, wxPoint right)
     }
     XCloseDisplay(display);
     return phase;
+}
+
+std::string WitnessedLateness(const std::vector<SensedSwap>& swaps,
+                              const std::vector<MachineStall>& stalls)
+{
+    // The timer allows a swap 8 ms late.
+    constexpr double kLimitMs = 8.0;
+    std::ostringstream text;
+    const std::vector<SensedCell> cells = MeasureCells(swaps);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (std::fabs(cells[i].ms - cells[i].nominalMs) - cells[i].uncertaintyMs > kLimitMs)
+            text << " the sensor saw cell " << i << " last " << cells[i].ms << " ms for "
+                 << cells[i].nominalMs << " ms (uncertainty " << cells[i].uncertaintyMs << " ms);";
+    }
+    for (const MachineStall& stall : stalls) {
+        if (stall.ms > kLimitMs)
+            text << " a witness saw the machine stall " << stall.ms << " ms on processor "
+                 << stall.processor << ";";
+    }
+    return text.str();
 }
 
 LightSensor::LightSensor(const ScreenProgrammer& panel)

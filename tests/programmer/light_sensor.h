@@ -33,6 +33,14 @@ struct MachineStall {
     double ms;                                    // how late it woke
 };
 
+// What the sensor saw of a lateness that makes "Failed" the right end of a
+// run: a cell measured more than the late limit off its nominal length
+// beyond the sampling's own uncertainty (a swap really reached the screen
+// late, whoever held it up), or a witness that saw the machine stall beyond
+// the limit. Empty when it saw neither.
+std::string WitnessedLateness(const std::vector<SensedSwap>& swaps,
+                              const std::vector<MachineStall>& stalls);
+
 class LightSensor {
 public:
     // Watches a spot in the middle of each half of the panel.

@@ -71,19 +71,7 @@ std::string DescribeStalls(const ObservedRun& run)
 
 std::string WitnessedLateness(const ObservedRun& run)
 {
-    std::ostringstream text;
-    const std::vector<SensedCell> cells = MeasureCells(run.swaps);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (std::fabs(cells[i].ms - cells[i].nominalMs) - cells[i].uncertaintyMs > kLateLimitMs)
-            text << " the sensor saw cell " << i << " last " << cells[i].ms << " ms for "
-                 << cells[i].nominalMs << " ms (uncertainty " << cells[i].uncertaintyMs << " ms);";
-    }
-    for (const MachineStall& stall : run.stalls) {
-        if (stall.ms > kLateLimitMs)
-            text << " a witness saw the machine stall " << stall.ms << " ms on processor "
-                 << stall.processor << ";";
-    }
-    return text.str();
+    return WitnessedLateness(run.swaps, run.stalls);
 }
 
 testing::AssertionResult EndedDoneOrFailedWhenLate(const ObservedRun& run)

@@ -43,11 +43,8 @@ ObservedRun StartAndObserve(ScreenProgrammerDialog& dialog, std::chrono::millise
 // it is the editor's fault, or a busy machine's.
 std::string DescribeStalls(const ObservedRun& run);
 
-// What outside the editor saw of a lateness that makes "Failed" the right
-// end of a run: a cell the light sensor measured more than the late limit
-// off its nominal length beyond its own uncertainty (a swap really reached
-// the screen late, whoever held it up), or a witness that saw the machine
-// stall beyond the limit. Empty when nothing did.
+// What the run's light sensor saw of a lateness that makes "Failed" its
+// right end (light_sensor.h).
 std::string WitnessedLateness(const ObservedRun& run);
 
 // A run ended "Done", or "Failed" where WitnessedLateness says why, which
