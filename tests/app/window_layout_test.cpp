@@ -52,6 +52,21 @@ void ComposeNewInterval(MainFrameUnderTest* frame)
     Yield();
 }
 
+// How wide GTK needs a button to show its label whole, in the font and
+// style it has now.
+int WidthGtkNeeds(wxWindow* button)
+{
+    auto* widget = static_cast<GtkWidget*>(button->GetHandle());
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(label, &minimum, &natural);
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    GtkBorder padding{}, border{};
+    gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+    gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+    return natural + padding.left + padding.right + border.left + border.right;
+}
+
 // Lets the window manager place and decorate the window and the controls
 // take their final sizes: waits until the window is on the screen and its
 // size has stayed the same for a while.
@@ -230,6 +245,14 @@ const WindowCase kWindows[] = {
          const auto width = [&rows](size_t row) { return rows[row]->m_stateButton->GetSize().x; };
          WaitFor([&width] { return width(0) == width(1); });
          EXPECT_EQ(width(0), width(1));
+         // And each as wide as GTK needs for its label in the font it shows:
+         // the label, the padding and the border.
+         for (size_t row = 0; row < rows.size(); ++row) {
+             const int needs = WidthGtkNeeds(rows[row]->m_stateButton);
+             EXPECT_TRUE(WaitFor([&] { return width(row) >= needs; }))
+                 << rows[row]->m_stateButton->GetLabel() << " " << width(row) << " px wide, needs "
+                 << needs;
+         }
      }},
     {"InsertTrigger",
      [](MainFrameUnderTest* frame, const WindowCheck& check) {
