@@ -34,6 +34,17 @@ protected:
         column = new TriggerColumn(frame, owner);
         frame->Show();
     }
+    // The frame goes at once. Destroy() would hide it and leave it to the
+    // next idle time; the window manager's answer to the hiding, which on a
+    // busy machine can come first, makes the toolkit size the hidden frame
+    // to its decorations alone and lay the column out in it at 2 x 1
+    // pixels, smaller than GTK can make the column's scroll bars (a critical
+    // error of GtkScrollbar).
+    void TearDown() override
+    {
+        delete frame;
+        GuiTest::TearDown();
+    }
 
     // The triggers' start times, top to bottom.
     std::vector<uint32_t> StartTimes() const

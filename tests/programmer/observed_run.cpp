@@ -87,28 +87,3 @@ testing::AssertionResult EndedDoneOrFailedWhenLate(const ObservedRun& run)
     std::printf("the run ended Failed, as it had to:%s\n", late.c_str());
     return testing::AssertionSuccess();
 }
-
-bool MayStartAgain(const ObservedRun& run)
-{
-    if (!run.EndedFailed())
-        return false;
-    std::ostringstream stalls;
-    for (const MachineStall& stall : run.stalls) {
-        if (stall.ms > kLateLimitMs)
-            stalls << " " << stall.ms << " ms on processor " << stall.processor << ",";
-    }
-    if (stalls.str().empty())
-        return false;
-    std::printf("restart: the run ended Failed while the machine stalled:%s\n",
-                stalls.str().c_str());
-    return true;
-}
-
-std::vector<ObservedRun> SendUntilDone(ScreenProgrammerDialog& dialog,
-                                       std::chrono::milliseconds timeoutPerRun)
-{
-    std::vector<ObservedRun> runs{StartAndObserve(dialog, timeoutPerRun)};
-    if (MayStartAgain(runs.back()))
-        runs.push_back(StartAndObserve(dialog, timeoutPerRun));
-    return runs;
-}

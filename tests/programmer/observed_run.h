@@ -51,12 +51,3 @@ std::string WitnessedLateness(const ObservedRun& run);
 // it prints: the test of a run goes on to what the run showed. A run that
 // ended "Failed" with nothing seen late, or did not end, fails the check.
 testing::AssertionResult EndedDoneOrFailedWhenLate(const ObservedRun& run);
-
-// Whether a run that ended "Failed" may be started once more: only when a
-// witness outside the editor's process saw the machine itself stall beyond
-// the late limit during it. Prints the restart with its stalls.
-bool MayStartAgain(const ObservedRun& run);
-
-// Runs once, and once more only when MayStartAgain allows it.
-std::vector<ObservedRun> SendUntilDone(ScreenProgrammerDialog& dialog,
-                                       std::chrono::milliseconds timeoutPerRun);

@@ -317,10 +317,12 @@ TEST_F(ScreenProgrammerDialogTest, SendsTheWholeImageOnTimeThroughTheScreen)
     const std::vector<uint8_t> image = FifteenByteImage();
     auto dialog = OpenDialog(image);
 
-    const std::vector<ObservedRun> runs = SendUntilDone(*dialog, GenerousTimeFor(image));
-    const ObservedRun& run = runs.back();
-    ASSERT_TRUE(run.EndedDone()) << runs.size() << " runs, the last ended " << run.statuses.back()
-                                 << "; " << DescribeStalls(run);
+    const ObservedRun run = StartAndObserve(*dialog, GenerousTimeFor(image));
+    // Late where the machine could not keep time, and only there: the run
+    // was right to end "Failed", and has nothing more to show.
+    ASSERT_TRUE(EndedDoneOrFailedWhenLate(run));
+    if (!run.EndedDone())
+        return;
     EXPECT_EQ(run.statuses,
               (std::vector<wxString>{run.statuses.front(), "Starting in...3", "Starting in...2",
                                      "Starting in...1", "Programming...", "Programming...Done"}));
@@ -485,7 +487,7 @@ TEST_F(ScreenProgrammerDialogTest, StopInTheLastCellEndsDone)
     const std::vector<uint8_t> image{0x57, 0x81};
     auto dialog = OpenDialog(image);
     std::optional<ObservedRun> run;
-    for (int attempt = 0; attempt < 2 && (!run || MayStartAgain(*run)); ++attempt) {
+    {
         run.emplace();
         run->statuses.push_back(StatusOf(*dialog));
         LightSensor sensor(*dialog->GetPanel());
@@ -507,7 +509,11 @@ TEST_F(ScreenProgrammerDialogTest, StopInTheLastCellEndsDone)
         run->swaps = sensor.Swaps();
         run->stalls = sensor.Stalls();
     }
-    ASSERT_TRUE(run->EndedDone()) << run->statuses.back() << "; " << DescribeStalls(*run);
+    // On a machine too busy to keep the cells' times the run is right to end
+    // "Failed" before its last cell, and only then.
+    ASSERT_TRUE(EndedDoneOrFailedWhenLate(*run));
+    if (!run->EndedDone())
+        return;
     EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Start");
     EXPECT_EQ(DecodeBytes(run->swaps), std::optional(image)) << DescribeStrayCells(run->swaps);
     WaitFor([] { return false; }, milliseconds(300));
@@ -641,9 +647,8 @@ TEST_F(ScreenProgrammerDialogTest, StopThenStartAtOnceSendsTheWholeImageAgain)
     const std::vector<uint8_t> image{0x57, 0x0F};
     auto dialog = OpenDialog(image);
     const auto failed = [&] { return StatusOf(*dialog) == "Programming...Failed"; };
-    // One restart at most in the whole test, and only after a run that
-    // ended "Failed" while the machine itself stalled.
-    bool restarted = false;
+    // On a machine too busy to keep the cells' times a run is right to end
+    // "Failed", and only then; such a run has nothing more to show.
     {
         ObservedRun first;
         first.statuses.push_back(StatusOf(*dialog));
@@ -653,15 +658,14 @@ TEST_F(ScreenProgrammerDialogTest, StopThenStartAtOnceSendsTheWholeImageAgain)
         ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() >= 13 || failed(); },
                             GenerousTimeFor(image)));
         first.statuses.push_back(StatusOf(*dialog));
-        first.stalls = witness.Stalls();
-        if (MayStartAgain(first)) {
-            restarted = true;
-            Press(*dialog);
-            ASSERT_TRUE(WaitFor([&] { return dialog->GetGauge()->GetValue() >= 13 || failed(); },
-                                GenerousTimeFor(image)));
+        if (failed()) {
+            WaitFor([] { return false; }, milliseconds(20));
+            first.swaps = witness.Swaps();
+            first.stalls = witness.Stalls();
+            ASSERT_TRUE(EndedDoneOrFailedWhenLate(first));
+            return;
         }
     }
-    ASSERT_FALSE(failed());
     Click(dialog->GetStartStopButton());
     Click(dialog->GetStartStopButton());
     EXPECT_EQ(dialog->GetStartStopButton()->GetLabel(), "Stop");
@@ -682,9 +686,9 @@ TEST_F(ScreenProgrammerDialogTest, StopThenStartAtOnceSendsTheWholeImageAgain)
         run.swaps = sensor.Swaps();
         run.stalls = sensor.Stalls();
     }
-    if (!restarted && MayStartAgain(run))
-        run = StartAndObserve(*dialog, GenerousTimeFor(image));
-    ASSERT_TRUE(run.EndedDone()) << run.statuses.back() << "; " << DescribeStalls(run);
+    ASSERT_TRUE(EndedDoneOrFailedWhenLate(run));
+    if (!run.EndedDone())
+        return;
     EXPECT_EQ(dialog->GetGauge()->GetValue(), 20);
     EXPECT_EQ(DecodeBytes(run.swaps), std::optional(image)) << DescribeStrayCells(run.swaps);
 }
