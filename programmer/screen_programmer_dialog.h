@@ -82,6 +82,10 @@ private:
     void StartWorker();
     void DrawSwap(bool reset);
     void OnPanelSize(wxSizeEvent& event);
+    void OnDialogSize(wxSizeEvent& event);
+    // Disables Start, and says why, where the screen's work area cannot
+    // hold the dialog with its whole panel.
+    void CheckRoom();
     void OnPanelPaint(wxPaintEvent& event);
     // The time line follows the worker's updates, at most once a second.
     void ShowRunStart();
@@ -91,6 +95,7 @@ private:
     // What the button offers: Stop while a run is shown as under way. Start
     // and Stop follow this, not the worker, which may be a step ahead.
     bool m_runShown = false;
+    bool m_tooSmall = false;
 
     // The GUI thread draws the swaps where the worker cannot paint them
     // itself, and every expose, so it is as urgent as the worker for as long

@@ -289,7 +289,10 @@ TEST_F(ScreenProgrammerDialogTest, OpensReadyWithTheLayoutAndTexts)
     auto dialog = OpenDialog(image);
 
     EXPECT_EQ(dialog->GetTitle(), "Tavlin - Screen Programmer");
-    EXPECT_EQ(dialog->GetMinSize(), wxSize(300, 200));
+    // At least 300 x 200, more where the controls with the panel's least
+    // size need it (see ScreenProgrammerPanelSizeTest).
+    EXPECT_GE(dialog->GetMinSize().x, 300);
+    EXPECT_GE(dialog->GetMinSize().y, 200);
     EXPECT_EQ(StatusOf(*dialog), "Ready to program");
     const wxFont font = dialog->GetStatus()->GetFont();
     EXPECT_EQ(font.GetPointSize(), 14);
