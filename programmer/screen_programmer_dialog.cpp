@@ -17,6 +17,7 @@
 #include "window/window_fit.h"
 #include "programmer/frame_clock.h"
 #include "programmer/panel_painter.h"
+#include "programmer/panel_watch.h"
 #include "programmer/screen_awake.h"
 #include "programmer/screen_programmer.h"
 #include "programmer/transmission_schedule.h"
@@ -45,6 +46,8 @@ const char kHowToText[] = "Hold the timer's light sensor flat against the panel 
 constexpr int kLeastHalfWidth = 190;
 constexpr int kLeastHalfHeight = 49;
 constexpr int kPanelBorder = 5;
+// What a window manager's frame may add at either side.
+constexpr int kFrameEdge = 8;
 
 // Every status the dialog and its worker show.
 std::vector<wxString> StatusTexts()
@@ -53,6 +56,8 @@ std::vector<wxString> StatusTexts()
                                    "Programming...Failed", "Programming...Stopped", kTooSmallText};
     for (int step = kCountdownSteps; step > 0; --step)
         texts.push_back(wxString::Format("Starting in...%d", step));
+    for (RunFailure failure : kRunFailures)
+        texts.push_back(FailedStatus(failure));
     return texts;
 }
 
@@ -194,14 +199,17 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     buttonRow->Add(new wxButton(this, wxID_OK, "Exit"), 0, wxALL, FromDIP(5));
     m_topSizer->Add(buttonRow, 0, wxEXPAND, 0);
 
-    // The texts take the width the panel and the controls beside them need,
-    // and wrap within it; only the work area bounds it. Each text keeps
-    // its widest word whole.
+    // The dialog takes the width the panel and the controls beside it need,
+    // and the width of its longest status on one line where the work area
+    // has room for it, less a window frame's edges; the texts wrap within
+    // that width, each keeping its widest word whole.
     const wxRect workArea = WorkAreaOf(this);
     int width = std::max({m_panel->GetMinSize().x + 2 * FromDIP(kPanelBorder),
                           buttonRow->CalcMin().x,
                           m_timeLine->GetMinSize().x + 2 * FromDIP(10)});
-    width = std::min(width, workArea.width);
+    for (const wxString& text : StatusTexts())
+        width = std::max(width, m_status->GetTextExtent(text).x);
+    width = std::min(width, workArea.width - 2 * FromDIP(kFrameEdge));
     for (const wxString& text : StatusTexts())
         width = std::max(width, WidestWord(m_status, text));
     int statusLines = 1;
@@ -280,6 +288,10 @@ void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
         m_frameClock->Follow(*m_panel);
     else
         MakeFrameClock(true);
+    if (m_watch)
+        m_watch->Follow(*m_panel);
+    else
+        m_watch = PanelWatch::For(*m_panel);
     m_awake = std::make_unique<ScreenKeptAwake>();
     ShowRunStart();
     if (m_thread)
@@ -330,6 +342,8 @@ void ScreenProgrammerDialog::OnPanelSize(wxSizeEvent& event)
         m_painter->Follow(*m_panel);
     if (m_frameClock && m_panel->IsShownOnScreen())
         m_frameClock->Follow(*m_panel);
+    if (m_watch && m_panel->IsShownOnScreen())
+        m_watch->Follow(*m_panel);
     event.Skip();
 }
 
@@ -392,6 +406,11 @@ void ScreenProgrammerDialog::ShowRunning(bool running)
 FrameClock* ScreenProgrammerDialog::FrameClockForRun()
 {
     return m_frameClock.get();
+}
+
+PanelWatch* ScreenProgrammerDialog::PanelWatchForRun()
+{
+    return m_watch.get();
 }
 
 std::optional<ScreenProgrammerDialog::Clock::time_point> ScreenProgrammerDialog::ShowSwap(
@@ -499,14 +518,24 @@ void ScreenProgrammerDialog::PostProgress(uint64_t run, int cellsBegun)
 void ScreenProgrammerDialog::PostFinished(uint64_t run, int cellsBegun, bool done)
 {
     PostForRun(run, [this, cellsBegun, done] {
-        m_gauge->SetValue(cellsBegun);
-        m_awake.reset();
-        // Measured over the whole run by now.
-        ShowFrameTiming();
-        ShowRunning(false);
-        ShowStatus(done ? "Programming...Done" : "Programming...Failed");
-        ShowTotalTime();
+        ShowEnd(cellsBegun, done ? "Programming...Done" : "Programming...Failed");
     });
+}
+
+void ScreenProgrammerDialog::PostFailed(uint64_t run, int cellsBegun, RunFailure failure)
+{
+    PostForRun(run, [this, cellsBegun, failure] { ShowEnd(cellsBegun, FailedStatus(failure)); });
+}
+
+void ScreenProgrammerDialog::ShowEnd(int cellsBegun, const wxString& status)
+{
+    m_gauge->SetValue(cellsBegun);
+    m_awake.reset();
+    // Measured over the whole run by now.
+    ShowFrameTiming();
+    ShowRunning(false);
+    ShowStatus(status);
+    ShowTotalTime();
 }
 
 void ScreenProgrammerDialog::PostSwap(uint64_t swap, bool reset)

@@ -15,6 +15,7 @@
 
 class FrameClock;
 class PanelPainter;
+class PanelWatch;
 class ScreenKeptAwake;
 class ScreenProgrammer;
 class TransmissionTime;
@@ -50,6 +51,7 @@ protected:
     // as a stalled desktop holds it up.
     std::optional<Clock::time_point> ShowSwap(bool reset, const SwapTarget& target) override;
     FrameClock* FrameClockForRun() override;
+    PanelWatch* PanelWatchForRun() override;
     // Ends the worker and waits for it. A class that overrides what the
     // worker calls ends it in its own destructor, before its part is gone.
     void EndWorker();
@@ -68,12 +70,16 @@ protected:
     std::unique_ptr<PanelPainter> m_painter;
     // The screen's frame clock, made with the painter where one answers.
     std::unique_ptr<FrameClock> m_frameClock;
+    // Made with the painter: what may keep the panel from the screen.
+    std::unique_ptr<PanelWatch> m_watch;
 
 private:
     // The worker's updates, queued by it and applied here on the GUI thread.
     void PostStatus(uint64_t run, const std::string& text) override;
     void PostProgress(uint64_t run, int cellsBegun) override;
     void PostFinished(uint64_t run, int cellsBegun, bool done) override;
+    void PostFailed(uint64_t run, int cellsBegun, RunFailure failure) override;
+    void ShowEnd(int cellsBegun, const wxString& status);
     void PostSwap(uint64_t swap, bool reset) override;
     void PostForRun(uint64_t run, std::function<void()> update);
 
