@@ -215,7 +215,7 @@ TEST_P(ScreenProgrammerHiddenPanelTest, EndsFailedWithWhyOrDoneAndExact)
             << "the run went on to its end";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ScreenProgrammerHiddenPanelTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(ScreenProgrammerWays, ScreenProgrammerHiddenPanelTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<HiddenCase>& info) {
                              return std::string(info.param.name);
                          });
