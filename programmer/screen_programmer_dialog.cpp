@@ -5,16 +5,19 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/font.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textwrapper.h>
 
 #include "editor/control_description_platform.h"
 #include "editor/control_description.h"
 #include "window/window_fit.h"
 #include "programmer/frame_clock.h"
 #include "programmer/panel_painter.h"
+#include "programmer/panel_watch.h"
 #include "programmer/screen_awake.h"
 #include "programmer/screen_programmer.h"
 #include "programmer/transmission_schedule.h"
@@ -32,20 +35,105 @@ constexpr int kStartStopId = 0;
 constexpr unsigned kWorkerPriority = 55;
 
 const char kReadyText[] = "Ready to program";
-// What to do, above Start, and the width it is wrapped to: the dialog's
-// least width less the margins.
+const char kTooSmallText[] = "The screen is too small to show the whole panel";
+// What to do, above Start.
 const char kHowToText[] = "Hold the timer's light sensor flat against the panel and press Start. "
                           "Turn the screen brightness up.";
-constexpr int kHowToWidth = 280;
+
+// The least size of the panel, in DIPs: two halves of 190 x 49, the size
+// they have at the default text size, which the timer's sensor covers
+// whole. Larger text takes more room around the panel, never from it.
+constexpr int kLeastHalfWidth = 190;
+constexpr int kLeastHalfHeight = 49;
+constexpr int kPanelBorder = 5;
+// What a window manager's frame may add at either side.
+constexpr int kFrameEdge = 8;
 
 // Every status the dialog and its worker show.
 std::vector<wxString> StatusTexts()
 {
     std::vector<wxString> texts = {kReadyText, "Programming...", "Programming...Done",
-                                   "Programming...Failed", "Programming...Stopped"};
+                                   "Programming...Failed", "Programming...Stopped", kTooSmallText};
     for (int step = kCountdownSteps; step > 0; --step)
         texts.push_back(wxString::Format("Starting in...%d", step));
+    for (RunFailure failure : kRunFailures)
+        texts.push_back(FailedStatus(failure));
     return texts;
+}
+
+// A text broken into lines no wider than `width` in the window's font, at
+// spaces; a word wider than that keeps a line of its own.
+class LineBreaker : public wxTextWrapper {
+public:
+    LineBreaker(wxWindow* window, const wxString& text, int width)
+    {
+        Wrap(window, text, width);
+    }
+    const wxString& Text() const { return m_text; }
+    int Lines() const { return m_lines; }
+
+protected:
+    void OnOutputLine(const wxString& line) override { m_text += line; }
+    void OnNewLine() override
+    {
+        m_text += '\n';
+        ++m_lines;
+    }
+
+private:
+    wxString m_text;
+    int m_lines = 1;
+};
+
+// The status line, as tall as the most lines a status takes wrapped to the
+// dialog's width, whichever it shows: its height follows the desktop's
+// style, which the toolkit gives it only once it is shown.
+class StatusText : public wxStaticText {
+public:
+    explicit StatusText(wxWindow* parent)
+        : wxStaticText(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                       wxALIGN_CENTRE | wxST_NO_AUTORESIZE)
+    {
+    }
+
+    void SetWrap(int width, int lines)
+    {
+        m_width = width;
+        m_lines = lines;
+        InvalidateBestSize();
+    }
+    int WrapWidth() const { return m_width; }
+
+protected:
+    wxSize DoGetBestSize() const override
+    {
+        wxSize best = wxStaticText::DoGetBestSize();
+        const int shown = static_cast<int>(GetLabel().Freq('\n')) + 1;
+        best.y = best.y * m_lines / shown;
+        best.x = std::max(best.x, m_width);
+        return best;
+    }
+
+private:
+    int m_width = 0;
+    int m_lines = 1;
+};
+
+// The part of the screen a window may take, on the screen it is on, or
+// before it is shown the one its parent or the pointer is on.
+wxRect WorkAreaOf(const wxWindow* window)
+{
+    const int index = wxDisplay::GetFromWindow(window);
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+// The widest word of the text: the narrowest it can be wrapped to.
+int WidestWord(wxWindow* window, const wxString& text)
+{
+    int widest = 0;
+    for (const wxString& word : wxSplit(text, ' '))
+        widest = std::max(widest, window->GetTextExtent(word).x);
+    return widest;
 }
 
 }  // namespace
@@ -62,19 +150,12 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 {
     m_topSizer = new wxBoxSizer(wxVERTICAL);
 
-    // Sized once for the longest text it shows, as the time line below is,
-    // so that a new status never makes the dialog lay itself out or fit
-    // itself anew while a transmission runs.
-    m_status = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                wxALIGN_CENTRE | wxST_NO_AUTORESIZE);
+    // Sized once for the longest text it shows, wrapped to the dialog's
+    // width, as the time line below is, so that a new status never makes the
+    // dialog lay itself out or fit itself anew while a transmission runs.
+    auto* status = new StatusText(this);
+    m_status = status;
     m_status->SetFont(wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-    // Its height follows the text's, which takes the desktop's style only
-    // once the dialog is shown.
-    int statusWidth = 0;
-    for (const wxString& text : StatusTexts())
-        statusWidth = std::max(statusWidth, m_status->GetTextExtent(text).x);
-    m_status->SetMinSize(wxSize(statusWidth, wxDefaultCoord));
-    m_status->SetLabel(kReadyText);
     m_topSizer->Add(m_status, 0, wxEXPAND, 0);
 
     m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
@@ -93,15 +174,15 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
 
     m_panel = new ScreenProgrammer(this);
     SetAccessibleName(m_panel, "Flash panel");
-    m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, FromDIP(5));
+    m_panel->SetMinSize(
+        FromDIP(wxSize(2 * (kLeastHalfWidth + kPanelHalfDivider), kLeastHalfHeight)));
+    m_topSizer->Add(m_panel, 1, wxEXPAND | wxALL, FromDIP(kPanelBorder));
     m_panel->Bind(wxEVT_SIZE, &ScreenProgrammerDialog::OnPanelSize, this);
     m_panel->Bind(wxEVT_PAINT, &ScreenProgrammerDialog::OnPanelPaint, this);
 
-    // Wrapped to the narrowest the dialog may be, so that it holds the
-    // dialog at no wider a size than before, at any text size.
+    // Wrapped below, to the dialog's width.
     auto* howTo = new wxStaticText(this, wxID_ANY, kHowToText, wxDefaultPosition, wxDefaultSize,
                                    wxALIGN_CENTRE);
-    howTo->Wrap(kHowToWidth);
     m_topSizer->Add(howTo, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxTOP, FromDIP(5));
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
@@ -118,12 +199,40 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     buttonRow->Add(new wxButton(this, wxID_OK, "Exit"), 0, wxALL, FromDIP(5));
     m_topSizer->Add(buttonRow, 0, wxEXPAND, 0);
 
+    // The dialog takes the width the panel and the controls beside it need,
+    // and the width of its longest status on one line where the work area
+    // has room for it, less a window frame's edges; the texts wrap within
+    // that width, each keeping its widest word whole.
+    const wxRect workArea = WorkAreaOf(this);
+    int width = std::max({m_panel->GetMinSize().x + 2 * FromDIP(kPanelBorder),
+                          buttonRow->CalcMin().x,
+                          m_timeLine->GetMinSize().x + 2 * FromDIP(10)});
+    for (const wxString& text : StatusTexts())
+        width = std::max(width, m_status->GetTextExtent(text).x);
+    width = std::min(width, workArea.width - 2 * FromDIP(kFrameEdge));
+    for (const wxString& text : StatusTexts())
+        width = std::max(width, WidestWord(m_status, text));
+    int statusLines = 1;
+    for (const wxString& text : StatusTexts())
+        statusLines = std::max(statusLines, LineBreaker(m_status, text, width).Lines());
+    status->SetWrap(width, statusLines);
+    const int howToWidth = std::max(width - 2 * FromDIP(5), WidestWord(howTo, kHowToText));
+    howTo->SetLabel(LineBreaker(howTo, kHowToText, howToWidth).Text());
+    ShowStatus(kReadyText);
+
     SetSizer(m_topSizer);
     Layout();
     KeepAroundControls(this, FromDIP(wxSize(300, 200)));
     SetAccessibleRole(this, AccessibleRole::kDialog);
     KeepFromLabelling(spacer);
     KeepFromLabelling(m_timeLine);
+    // What to do stands just before Start, which the toolkit would have
+    // screen readers name by it.
+    KeepFromLabelling(howTo);
+
+    // The window manager's frame is known once the dialog is on the screen.
+    Bind(wxEVT_SIZE, &ScreenProgrammerDialog::OnDialogSize, this);
+    CheckRoom();
 
     StartWorker();
 }
@@ -179,6 +288,10 @@ void ScreenProgrammerDialog::OnStartStop(wxCommandEvent&)
         m_frameClock->Follow(*m_panel);
     else
         MakeFrameClock(true);
+    if (m_watch)
+        m_watch->Follow(*m_panel);
+    else
+        m_watch = PanelWatch::For(*m_panel);
     m_awake = std::make_unique<ScreenKeptAwake>();
     ShowRunStart();
     if (m_thread)
@@ -229,6 +342,8 @@ void ScreenProgrammerDialog::OnPanelSize(wxSizeEvent& event)
         m_painter->Follow(*m_panel);
     if (m_frameClock && m_panel->IsShownOnScreen())
         m_frameClock->Follow(*m_panel);
+    if (m_watch && m_panel->IsShownOnScreen())
+        m_watch->Follow(*m_panel);
     event.Skip();
 }
 
@@ -246,9 +361,11 @@ void ScreenProgrammerDialog::StartWorker()
 
 void ScreenProgrammerDialog::ShowStatus(const wxString& text)
 {
-    if (m_status->GetLabel() == text)
+    const wxString wrapped =
+        LineBreaker(m_status, text, static_cast<StatusText*>(m_status)->WrapWidth()).Text();
+    if (m_status->GetLabel() == wrapped)
         return;
-    m_status->SetLabel(text);
+    m_status->SetLabel(wrapped);
     // Screen readers ignore a label's new text, and the status is what the
     // user waits for while the focus stays on Start/Stop. Orca 43 speaks
     // neither the announcement nor a change of what is not focused, but it
@@ -256,6 +373,28 @@ void ScreenProgrammerDialog::ShowStatus(const wxString& text)
     // described by the status too.
     SetAccessibleDescription(m_startStop, text);
     Announce(m_status, text);
+}
+
+void ScreenProgrammerDialog::OnDialogSize(wxSizeEvent& event)
+{
+    event.Skip();
+    CheckRoom();
+}
+
+void ScreenProgrammerDialog::CheckRoom()
+{
+    // The dialog is never smaller than its controls, the panel's least size
+    // among them; a screen that cannot hold them all cannot show the whole
+    // panel, and a run would send to a timer that sees part of it at best.
+    if (m_tooSmall)
+        return;
+    const wxSize needed = m_topSizer->GetMinSize() + GetSize() - GetClientSize();
+    const wxRect workArea = WorkAreaOf(this);
+    if (needed.x <= workArea.width && needed.y <= workArea.height)
+        return;
+    m_tooSmall = true;
+    m_startStop->Disable();
+    ShowStatus(kTooSmallText);
 }
 
 void ScreenProgrammerDialog::ShowRunning(bool running)
@@ -267,6 +406,11 @@ void ScreenProgrammerDialog::ShowRunning(bool running)
 FrameClock* ScreenProgrammerDialog::FrameClockForRun()
 {
     return m_frameClock.get();
+}
+
+PanelWatch* ScreenProgrammerDialog::PanelWatchForRun()
+{
+    return m_watch.get();
 }
 
 std::optional<ScreenProgrammerDialog::Clock::time_point> ScreenProgrammerDialog::ShowSwap(
@@ -374,14 +518,24 @@ void ScreenProgrammerDialog::PostProgress(uint64_t run, int cellsBegun)
 void ScreenProgrammerDialog::PostFinished(uint64_t run, int cellsBegun, bool done)
 {
     PostForRun(run, [this, cellsBegun, done] {
-        m_gauge->SetValue(cellsBegun);
-        m_awake.reset();
-        // Measured over the whole run by now.
-        ShowFrameTiming();
-        ShowRunning(false);
-        ShowStatus(done ? "Programming...Done" : "Programming...Failed");
-        ShowTotalTime();
+        ShowEnd(cellsBegun, done ? "Programming...Done" : "Programming...Failed");
     });
+}
+
+void ScreenProgrammerDialog::PostFailed(uint64_t run, int cellsBegun, RunFailure failure)
+{
+    PostForRun(run, [this, cellsBegun, failure] { ShowEnd(cellsBegun, FailedStatus(failure)); });
+}
+
+void ScreenProgrammerDialog::ShowEnd(int cellsBegun, const wxString& status)
+{
+    m_gauge->SetValue(cellsBegun);
+    m_awake.reset();
+    // Measured over the whole run by now.
+    ShowFrameTiming();
+    ShowRunning(false);
+    ShowStatus(status);
+    ShowTotalTime();
 }
 
 void ScreenProgrammerDialog::PostSwap(uint64_t swap, bool reset)

@@ -15,6 +15,7 @@
 
 class FrameClock;
 class PanelPainter;
+class PanelWatch;
 class ScreenKeptAwake;
 class ScreenProgrammer;
 class TransmissionTime;
@@ -50,6 +51,7 @@ protected:
     // as a stalled desktop holds it up.
     std::optional<Clock::time_point> ShowSwap(bool reset, const SwapTarget& target) override;
     FrameClock* FrameClockForRun() override;
+    PanelWatch* PanelWatchForRun() override;
     // Ends the worker and waits for it. A class that overrides what the
     // worker calls ends it in its own destructor, before its part is gone.
     void EndWorker();
@@ -68,12 +70,16 @@ protected:
     std::unique_ptr<PanelPainter> m_painter;
     // The screen's frame clock, made with the painter where one answers.
     std::unique_ptr<FrameClock> m_frameClock;
+    // Made with the painter: what may keep the panel from the screen.
+    std::unique_ptr<PanelWatch> m_watch;
 
 private:
     // The worker's updates, queued by it and applied here on the GUI thread.
     void PostStatus(uint64_t run, const std::string& text) override;
     void PostProgress(uint64_t run, int cellsBegun) override;
     void PostFinished(uint64_t run, int cellsBegun, bool done) override;
+    void PostFailed(uint64_t run, int cellsBegun, RunFailure failure) override;
+    void ShowEnd(int cellsBegun, const wxString& status);
     void PostSwap(uint64_t swap, bool reset) override;
     void PostForRun(uint64_t run, std::function<void()> update);
 
@@ -82,6 +88,10 @@ private:
     void StartWorker();
     void DrawSwap(bool reset);
     void OnPanelSize(wxSizeEvent& event);
+    void OnDialogSize(wxSizeEvent& event);
+    // Disables Start, and says why, where the screen's work area cannot
+    // hold the dialog with its whole panel.
+    void CheckRoom();
     void OnPanelPaint(wxPaintEvent& event);
     // The time line follows the worker's updates, at most once a second.
     void ShowRunStart();
@@ -91,6 +101,7 @@ private:
     // What the button offers: Stop while a run is shown as under way. Start
     // and Stop follow this, not the worker, which may be a step ahead.
     bool m_runShown = false;
+    bool m_tooSmall = false;
 
     // The GUI thread draws the swaps where the worker cannot paint them
     // itself, and every expose, so it is as urgent as the worker for as long

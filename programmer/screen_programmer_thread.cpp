@@ -85,6 +85,8 @@ wxThread::ExitCode ScreenProgrammerThread::Entry()
     std::vector<uint8_t> image;
     while (WaitForStart(run, image)) {
         const Outcome outcome = Transmit(run, image);
+        if (m_watch != nullptr)
+            m_watch->End();
         if (TestDestroy())
             return 0;
         // A run that ends early may leave the panel inverted; the next Start
@@ -122,11 +124,22 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::Transmit(uint64_t run,
     m_cellsBegun = 0;
     m_display.PostProgress(run, 0);
     m_progressShownAt = deadline;
+    // Watched from the countdown on, while the user holds the sensor to
+    // the panel.
+    m_watch = m_display.PanelWatchForRun();
+    if (m_watch != nullptr) {
+        if (const std::optional<RunFailure> hidden = m_watch->Begin()) {
+            m_hidden = *hidden;
+            return Outcome::Hidden;
+        }
+    }
     for (int step = kCountdownSteps; step > 0; --step) {
         m_display.PostStatus(run, "Starting in..." + std::to_string(step));
         deadline += std::chrono::milliseconds(kCountdownStepMs);
         if (!WaitUntil(deadline, run))
             return Outcome::Interrupted;
+        if (PanelHidden())
+            return Outcome::Hidden;
     }
 
     const std::vector<TransmissionCell> cells = ScheduleCells(image);
@@ -156,7 +169,9 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::TransmitAtDeadlines(
             return Outcome::Interrupted;
     }
     // The last cell ends with the swap back to idle.
-    return inverted ? ShowCellSwap({deadline, std::nullopt}) : Outcome::Completed;
+    if (inverted)
+        return ShowCellSwap({deadline, std::nullopt});
+    return PanelHidden() ? Outcome::Hidden : Outcome::Completed;
 }
 
 ScreenProgrammerThread::Outcome ScreenProgrammerThread::TransmitInFrames(
@@ -202,7 +217,9 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::TransmitInFrames(
     }
     if (inverted)
         return swapAt(frame);
-    return WaitUntil(begins(frame), run) ? Outcome::Completed : Outcome::Interrupted;
+    if (!WaitUntil(begins(frame), run))
+        return Outcome::Interrupted;
+    return PanelHidden() ? Outcome::Hidden : Outcome::Completed;
 }
 
 void ScreenProgrammerThread::BeginCell(uint64_t run, std::size_t cell, std::size_t cells)
@@ -224,6 +241,10 @@ ScreenProgrammerThread::Outcome ScreenProgrammerThread::ShowCellSwap(
     if (!shown)
         return Outcome::Interrupted;
     m_lastSwapShownAtFrame = *shown;
+    // Looked at after every swap, in the cell's hold, and before its
+    // lateness: a panel that left the screen explains a late swap too.
+    if (PanelHidden())
+        return Outcome::Hidden;
     // Where the frame clock tells when the swap was shown, that is judged;
     // elsewhere the swap reached the screen somewhere between its deadline
     // and the moment the X server confirmed it. Only a swap within the
@@ -290,5 +311,18 @@ void ScreenProgrammerThread::Finish(uint64_t run, Outcome outcome)
             return;
     }
     // The gauge ends where the run did, whatever it last showed.
-    m_display.PostFinished(run, m_cellsBegun, outcome == Outcome::Completed);
+    if (outcome == Outcome::Hidden)
+        m_display.PostFailed(run, m_cellsBegun, m_hidden);
+    else
+        m_display.PostFinished(run, m_cellsBegun, outcome == Outcome::Completed);
+}
+
+bool ScreenProgrammerThread::PanelHidden()
+{
+    if (m_watch == nullptr)
+        return false;
+    const std::optional<RunFailure> hidden = m_watch->Check();
+    if (hidden)
+        m_hidden = *hidden;
+    return hidden.has_value();
 }

@@ -15,6 +15,7 @@
 #include <wx/thread.h>
 
 #include "programmer/frame_clock.h"
+#include "programmer/panel_watch.h"
 #include "programmer/transmission_schedule.h"
 
 // What the worker reports to: the transmission panel and the texts around it.
@@ -34,6 +35,12 @@ public:
     // failed otherwise, with the cells it had begun. Not posted for a run
     // that was stopped or restarted.
     virtual void PostFinished(uint64_t run, int cellsBegun, bool done) = 0;
+    // Worker thread: the run ended failed for this reason, with the cells it
+    // had begun; as PostFinished, not posted for a run stopped or restarted.
+    virtual void PostFailed(uint64_t run, int cellsBegun, RunFailure)
+    {
+        PostFinished(run, cellsBegun, false);
+    }
     // When a swap is due: at a deadline, and on a run timed by the screen's
     // frames, in a frame of its clock, which begins at the deadline.
     struct SwapTarget {
@@ -43,6 +50,10 @@ public:
     // Worker thread: the screen's frame clock for the run about to begin, or
     // nothing where none answers; it lives as long as the display.
     virtual FrameClock* FrameClockForRun() = 0;
+    // Worker thread: the watch over the panel's visibility for the run
+    // about to begin, or nothing where none can watch; it lives as long as
+    // the display.
+    virtual PanelWatch* PanelWatchForRun() { return nullptr; }
     // Worker thread: puts a swap on the screen (back to the idle phase, or to
     // the other one) and returns when it was shown (in its target frame or
     // later, on a frame-timed run) or when the display server had it, or
@@ -91,8 +102,10 @@ protected:
 
 private:
     // How far a run got: to its end, to a swap drawn too late for the timer
-    // to read its cell safely, or to a Stop, a new Start or the display's end.
-    enum class Outcome { Completed, Late, Interrupted };
+    // to read its cell safely, to a moment the panel may not have been
+    // wholly on the screen (why: m_hidden), or to a Stop, a new Start or the
+    // display's end.
+    enum class Outcome { Completed, Late, Hidden, Interrupted };
 
     bool WaitForStart(uint64_t& run, std::vector<uint8_t>& image);
     Outcome Transmit(uint64_t run, const std::vector<uint8_t>& image);
@@ -106,6 +119,8 @@ private:
     void ShowProgress(uint64_t run, int cellsBegun, bool last);
     bool WaitUntil(Clock::time_point deadline, uint64_t run);
     void Finish(uint64_t run, Outcome outcome);
+    // Whether the panel may have left the screen since the run began.
+    bool PanelHidden();
 
     // Worker thread only: the cells of the current run begun so far, and
     // when the gauge was last told.
@@ -113,6 +128,9 @@ private:
     Clock::time_point m_progressShownAt;
     // When the latest swap was shown.
     Clock::time_point m_lastSwapShownAtFrame;
+    // The current run's watch, and what it found.
+    PanelWatch* m_watch = nullptr;
+    RunFailure m_hidden = RunFailure::kLate;
     TransmissionDisplay& m_display;
 
     // Guards what follows and wakes the worker for a Start, a Stop, a drawn

@@ -327,6 +327,19 @@ TEST(AccessibilityBus, ScreenProgrammerAnnouncesEachStatusOfARun)
         {"push button", "Exit", {"focusable"}},
     });
     ExpectNoEmptyLabels(dialog);
+    // What to do is read as a text of its own, wrapped to the dialog's
+    // width, and names nothing: Start stays "Start".
+    const std::string howTo = "Hold the timer's light sensor flat against the panel and press "
+                              "Start. Turn the screen brightness up.";
+    const Accessible howToLabel = dialog.Find([&](const Accessible& object) {
+        std::string name = object.Name();
+        std::replace(name.begin(), name.end(), '\n', ' ');
+        return object.Role() == "label" && name == howTo;
+    });
+    EXPECT_TRUE(howToLabel) << "no label reads what to do";
+    const Accessible start = dialog.Find("push button", "Start");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start.LabelledBy(), std::vector<std::string>{});
 
     // 13 bytes: three seconds of countdown and about nine of cells, read
     // off the screen as the timer would: on a machine too busy to keep the

@@ -333,23 +333,29 @@ TEST_F(DesignSizeTest, InsertTriggerKeeps225By135WhereItsControlsFit)
 }
 
 // The Screen Programmer opens at the toolkit's size for a dialog, 400 x 250
-// on this screen, with what to do above Start; at larger text sizes it grows
-// to its controls (see EveryControlIsWholeAndEveryValueReadable).
+// on this screen, in each dimension where its controls fit, with what to do
+// above Start: its longest status on one line takes more width; at larger
+// text sizes it grows to its controls (see
+// EveryControlIsWholeAndEveryValueReadable).
 TEST_F(DesignSizeTest, ScreenProgrammerOpensAtTheToolkitsDialogSizeWithWhatToDo)
 {
     frame->Compose({{6 * 3'600'000, 0xFE, {{true, 90'000}}}});
-    wxSize size;
+    wxSize size, needed;
     wxString howTo;
     CheckDialogOf<ScreenProgrammerDialog>([this] { Click(frame->m_programButton); },
                                           [&](wxTopLevelWindow& dialog) {
                                               Settle(dialog);
                                               size = dialog.GetSize();
+                                              needed = dialog.GetSizer()->GetMinSize();
                                               for (wxWindow* child : dialog.GetChildren())
                                                   if (auto* text = dynamic_cast<wxStaticText*>(child))
                                                       if (text->GetLabel().StartsWith("Hold"))
                                                           howTo = text->GetLabel();
                                           });
-    EXPECT_EQ(size, wxSize(400, 250));
+    EXPECT_EQ(size.x, std::max(400, needed.x));
+    EXPECT_EQ(size.y, std::max(250, needed.y));
+    // At the default text size only the width needs more than the design.
+    EXPECT_EQ(size.y, 250);
     howTo.Replace("\n", " ");
     EXPECT_EQ(howTo, "Hold the timer's light sensor flat against the panel and press Start. "
                      "Turn the screen brightness up.");

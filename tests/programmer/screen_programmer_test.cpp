@@ -289,7 +289,10 @@ TEST_F(ScreenProgrammerDialogTest, OpensReadyWithTheLayoutAndTexts)
     auto dialog = OpenDialog(image);
 
     EXPECT_EQ(dialog->GetTitle(), "Tavlin - Screen Programmer");
-    EXPECT_EQ(dialog->GetMinSize(), wxSize(300, 200));
+    // At least 300 x 200, more where the controls with the panel's least
+    // size need it (see ScreenProgrammerPanelSizeTest).
+    EXPECT_GE(dialog->GetMinSize().x, 300);
+    EXPECT_GE(dialog->GetMinSize().y, 200);
     EXPECT_EQ(StatusOf(*dialog), "Ready to program");
     const wxFont font = dialog->GetStatus()->GetFont();
     EXPECT_EQ(font.GetPointSize(), 14);
@@ -350,6 +353,18 @@ TEST_F(ScreenProgrammerDialogTest, SwapsLeaveTheOutlinesAndTheDividerAsPainted)
 {
     auto dialog = OpenDialog({0x57});
     ScreenProgrammer& panel = *dialog->GetPanel();
+    // The dialog grows around its controls once the window manager's frame
+    // is known and its texts have the desktop's style: the panel keeps its
+    // size once the dialog's has held still a while.
+    wxSize last = panel.GetSize();
+    auto since = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitFor([&] {
+        if (panel.GetSize() != last) {
+            last = panel.GetSize();
+            since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - since > milliseconds(400);
+    })) << "the panel's size never held still";
     const wxImage idle = GrabFromScreen(&panel);
     ASSERT_TRUE(idle.IsOk());
     Press(*dialog);
