@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <wx/window.h>
@@ -50,18 +52,55 @@ std::map<GType, GetValueAndText>& ClassValueTexts()
     return originals;
 }
 
-// The class's own function for an object: a class made after the wrap
-// inherits the wrapper, so the search goes up to the wrapped class.
+// The function of the nearest wrapped class at or above `type`: a class
+// made after the wrap inherits the wrapper, so the search goes up to the
+// wrapped class.
 template <class Function>
-Function OriginalFor(const std::map<GType, Function>& originals, GType type)
+std::pair<GType, Function> OriginalAtOrAbove(const std::map<GType, Function>& originals,
+                                             GType type)
 {
     for (; type != 0; type = g_type_parent(type)) {
         auto found = originals.find(type);
         if (found != originals.end())
-            return found->second;
+            return {type, found->second};
     }
-    return nullptr;
+    return {0, nullptr};
 }
+
+// The original a wrapper runs for an object. A wrapped class's own function
+// may chain up to its parent class's, which is the wrapper again when that
+// class is wrapped too (a check box's and a button's accessible classes,
+// say): while the originals of an object run, the object's innermost one is
+// remembered, and a wrapper entered again for that object runs the next
+// original above it, so every chain ends at the top.
+class OriginalCall {
+public:
+    template <class Function>
+    OriginalCall(const std::map<GType, Function>& originals, gpointer object, Function& function)
+    {
+        GType from = G_OBJECT_TYPE(object);
+        for (auto running = Running().rbegin(); running != Running().rend(); ++running) {
+            if (running->first == object) {
+                from = g_type_parent(running->second);
+                break;
+            }
+        }
+        const auto [type, original] = OriginalAtOrAbove(originals, from);
+        function = original;
+        Running().emplace_back(object, type);
+    }
+    ~OriginalCall() { Running().pop_back(); }
+    OriginalCall(const OriginalCall&) = delete;
+    OriginalCall& operator=(const OriginalCall&) = delete;
+
+private:
+    // The accessibility layer runs on the user-interface thread only.
+    static std::vector<std::pair<gpointer, GType>>& Running()
+    {
+        static std::vector<std::pair<gpointer, GType>> running;
+        return running;
+    }
+};
 
 uint64_t ExtraStates(AtkObject* accessible)
 {
@@ -70,8 +109,12 @@ uint64_t ExtraStates(AtkObject* accessible)
 
 AtkStateSet* RefStateSetWithExtras(AtkObject* accessible)
 {
-    RefStateSet original = OriginalFor(ClassStateSets(), G_OBJECT_TYPE(accessible));
-    AtkStateSet* states = original ? original(accessible) : atk_state_set_new();
+    RefStateSet original = nullptr;
+    AtkStateSet* states;
+    {
+        const OriginalCall call(ClassStateSets(), accessible, original);
+        states = original ? original(accessible) : atk_state_set_new();
+    }
     const uint64_t extras = ExtraStates(accessible);
     for (int state = 0; state < ATK_STATE_LAST_DEFINED; ++state) {
         if (extras & (uint64_t{1} << state))
@@ -82,11 +125,14 @@ AtkStateSet* RefStateSetWithExtras(AtkObject* accessible)
 
 void GetValueWithText(AtkValue* value, gdouble* current, gchar** text)
 {
-    GetValueAndText original = OriginalFor(ClassValueTexts(), G_OBJECT_TYPE(value));
-    if (original)
-        original(value, current, text);
-    else if (current)
-        *current = 0;
+    GetValueAndText original = nullptr;
+    {
+        const OriginalCall call(ClassValueTexts(), value, original);
+        if (original)
+            original(value, current, text);
+        else if (current)
+            *current = 0;
+    }
     const auto* own = static_cast<const char*>(g_object_get_qdata(G_OBJECT(value), ValueTextQuark()));
     if (own && text) {
         if (original)

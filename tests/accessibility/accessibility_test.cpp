@@ -395,3 +395,83 @@ TEST(AccessibilityBus, AboutAndWeekOverviewAreDialogsWithTheirTextRead)
     editor.Press("Escape");
     EXPECT_TRUE(editor.WindowGone("Tavlin - Week Overview"));
 }
+
+namespace {
+
+// Every state of every object of the editor's windows, read as a screen
+// reader reads them when it first meets a window.
+void ReadWholeTree(const EditorOnBus& editor)
+{
+    for (const Accessible& object : editor.Application().Tree())
+        (void)object.States();
+}
+
+}  // namespace
+
+// A trigger with no day ticked is marked: the marked check boxes are read,
+// whole, through the bus, however they came to have no day: unticked one by
+// one by keys, opened so from a file, or unticked in the Insert dialog.
+TEST(AccessibilityBus, ATriggerWithNoDayIsReadWhole)
+{
+    {
+        ProgramFile file({{6 * kHour + 30 * kMinute, kEveryDay, {{true, 90'000}}}});
+        EditorOnBus editor({file.Path()});
+        ASSERT_TRUE(editor.Window(kMainTitle));
+        const std::string trigger = "Trigger 1, 06:30:00: ";
+        ASSERT_TRUE(TabTo(editor, trigger + "Sunday"));
+        for (const char* day : {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
+                                "Saturday"}) {
+            ASSERT_EQ(editor.Focused().Name(), trigger + day);
+            editor.Press("space");
+            ASSERT_TRUE(editor.WaitForFocus(
+                [](const Accessible& focused) { return !focused.Has("checked"); }))
+                << day << (editor.Running() ? " still ticked" : ": the editor ended");
+            ReadWholeTree(editor);
+            ASSERT_TRUE(editor.Running()) << "the editor ended on unticking " << day;
+            editor.Press("Tab");
+        }
+        const Accessible window = editor.Window(std::string("*") + kMainTitle);
+        ASSERT_TRUE(window);
+        ExpectRows(editor, window, {
+            {"check box", trigger + "Sunday", {"invalid-entry"}, {"checked"}},
+            {"check box", trigger + "Saturday", {"invalid-entry"}, {"checked"}},
+        });
+        EXPECT_TRUE(editor.Running());
+    }
+    {
+        ProgramFile file({{6 * kHour + 30 * kMinute, 0, {{true, 90'000}}}});
+        EditorOnBus editor({file.Path()});
+        const Accessible window = editor.Window(kMainTitle);
+        ASSERT_TRUE(window);
+        ExpectRows(editor, window, {
+            {"check box", "Trigger 1, 06:30:00: Monday", {"invalid-entry"}, {"checked"}},
+            {"toggle button", "Interval 1 of trigger 06:30:00: ON", {"pressed", "checkable"}},
+        });
+        ReadWholeTree(editor);
+        EXPECT_TRUE(editor.Running()) << "the editor ended when its tree was read";
+    }
+    {
+        EditorOnBus editor;
+        ASSERT_TRUE(editor.Window(kMainTitle));
+        editor.Press("ctrl+t");
+        const Accessible dialog = editor.Window("Tavlin - Insert Trigger");
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(TabTo(editor, "New trigger: Sunday"));
+        for (int day = 0; day < 7; ++day) {
+            editor.Press("space");
+            editor.Press("Tab");
+        }
+        ASSERT_TRUE(TabTo(editor, "OK"));
+        ReadWholeTree(editor);
+        ASSERT_TRUE(editor.Running()) << "the editor ended with no day ticked in the dialog";
+        editor.Press("space");
+        ASSERT_TRUE(editor.WindowGone("Tavlin - Insert Trigger"));
+        const Accessible window = editor.Window(std::string("*") + kMainTitle);
+        ASSERT_TRUE(window);
+        ExpectRows(editor, window, {
+            {"check box", "Trigger 1, 00:00:00: Wednesday", {"invalid-entry"}, {"checked"}},
+        });
+        ReadWholeTree(editor);
+        EXPECT_TRUE(editor.Running()) << "the editor ended when its tree was read";
+    }
+}
