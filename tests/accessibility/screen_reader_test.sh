@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The editor with a real screen reader: Orca reads it while a user, by keys
 # only, inserts a trigger, adds an interval, sets it ON, types 90 s, opens
-# the Screen Programmer and starts a run. Each step waits for what Orca
-# speaks of it: the interval's state, and at the end "Programming...Done".
+# the Screen Programmer and starts a run, then unticks every day of the
+# trigger. Each step waits for what Orca speaks of it: the interval's state,
+# "Programming...Done", each day box.
 # No speech server runs: Orca's debug log, which has every phrase it speaks,
 # stands in for the speaker. Exits non-zero at the first phrase not heard.
 #
@@ -138,6 +139,20 @@ key Return
 hear "Starting in...3"
 hear "Programming..." 20
 hear "Programming...Done" 60
+# A trigger with no day ticked is marked, and still read: the days are
+# unticked from the last, back from Program.
+key Escape
+hear "Program push button."
+key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+hear "Trigger 1, 00:00:00: Saturday check box checked."
+for day in Saturday Friday Thursday Wednesday Tuesday Monday Sunday; do
+    [[ $day == Saturday ]] || { key shift+Tab; hear "Trigger 1, 00:00:00: $day check box checked."; }
+    key space
+    hear "not checked"
+done
+key Tab
+hear "Trigger 1, 00:00:00: Monday check box not checked."
+kill -0 "${pids[-1]}" || { echo "FAIL: the editor ended with no day ticked" >&2; failed=1; exit 1; }
 echo "PASS: Orca spoke the interval's state and the run's end; all it said:"
 step_start=0
 since_step | spoken | sed 's/^/  /'
