@@ -475,3 +475,34 @@ TEST(AccessibilityBus, ATriggerWithNoDayIsReadWhole)
         EXPECT_TRUE(editor.Running()) << "the editor ended when its tree was read";
     }
 }
+
+// The empty window and the window whose last trigger was deleted put the
+// focus on the button that inserts the first trigger, which says how.
+TEST(AccessibilityBus, AnEmptyWindowFocusesWhatInsertsTheFirstTrigger)
+{
+    const std::string hint = "Insert > Clock Trigger (Ctrl+T) adds the first trigger.";
+    const auto onInsert = [&](const Accessible& focused) {
+        return focused.Role() == "push button" && focused.Name() == "Insert Clock Trigger" &&
+               focused.Description() == hint;
+    };
+    const auto describe = [](const Accessible& focused) {
+        return focused.Role() + " '" + focused.Name() + "' '" + focused.Description() + "'";
+    };
+    {
+        EditorOnBus editor;
+        ASSERT_TRUE(editor.Window(kMainTitle));
+        EXPECT_TRUE(editor.WaitForFocus(onInsert)) << describe(editor.Focused());
+        // Shown as a label too, its lines wrapped to the window.
+        EXPECT_TRUE(editor.Window(kMainTitle).Find([&](const Accessible& object) {
+            std::string name = object.Name();
+            std::replace(name.begin(), name.end(), '\n', ' ');
+            return object.Role() == "label" && name == hint;
+        }));
+    }
+    ProgramFile file({{6 * kHour + 30 * kMinute, kEveryDay, {{true, 90'000}}}});
+    EditorOnBus editor({file.Path()});
+    ASSERT_TRUE(editor.Window(kMainTitle));
+    ASSERT_TRUE(TabTo(editor, "Trigger 1, 06:30:00: delete"));
+    editor.Press("space");
+    EXPECT_TRUE(editor.WaitForFocus(onInsert)) << describe(editor.Focused());
+}

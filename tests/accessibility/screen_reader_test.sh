@@ -2,8 +2,9 @@
 # The editor with a real screen reader: Orca reads it while a user, by keys
 # only, inserts a trigger, adds an interval, sets it ON, types 90 s, opens
 # the Screen Programmer and starts a run, then unticks every day of the
-# trigger. Each step waits for what Orca speaks of it: the interval's state,
-# "Programming...Done", each day box.
+# trigger and deletes it. Each step waits for what Orca speaks of it: the
+# interval's state, "Programming...Done", each day box, the button that
+# inserts the first trigger.
 # No speech server runs: Orca's debug log, which has every phrase it speaks,
 # stands in for the speaker. Exits non-zero at the first phrase not heard.
 #
@@ -105,6 +106,10 @@ hear "Screen reader on." 60
 "$editor" >"$work/editor.out" 2>&1 &
 pids+=($!)
 hear "Tavlin - Programmer Timer v2 frame." 30
+# The empty window's focus is on the button that inserts the first trigger,
+# heard with the hint.
+hear "Insert Clock Trigger push button."
+hear "Insert > Clock Trigger (Ctrl+T) adds the first trigger."
 
 key ctrl+t
 hear "Tavlin - Insert Trigger dialog."
@@ -153,6 +158,12 @@ done
 key Tab
 hear "Trigger 1, 00:00:00: Monday check box not checked."
 kill -0 "${pids[-1]}" || { echo "FAIL: the editor ended with no day ticked" >&2; failed=1; exit 1; }
+# The last trigger deleted: the focus is back on the button.
+key shift+Tab shift+Tab
+hear "Trigger 1, 00:00:00: delete push button."
+key space
+hear "Insert Clock Trigger push button."
+hear "Insert > Clock Trigger (Ctrl+T) adds the first trigger."
 echo "PASS: Orca spoke the interval's state and the run's end; all it said:"
 step_start=0
 since_step | spoken | sed 's/^/  /'
