@@ -28,7 +28,7 @@ enum class AccessibleRole { kToggleButton, kGrouping, kDialog };
 void SetAccessibleRole(wxWindow* control, AccessibleRole role);
 
 // Gives screen readers `name` as the control's name, leaving its tooltip:
-// the name says where the control is ("Interval 1 of trigger 06:30:00:
+// the name says where the control is ("Interval 1 of trigger 2, 06:30:00:
 // length"), the tooltip and the description what it takes.
 void SetAccessibleName(wxWindow* control, const wxString& name);
 

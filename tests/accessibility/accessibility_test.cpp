@@ -199,8 +199,8 @@ TEST(AccessibilityBus, MainWindowTellsWhereEachControlIsAndWhatItHolds)
     ASSERT_TRUE(window);
     const std::string first = "Trigger 1, 06:30:00";
     const std::string second = "Trigger 2, 09:15:00";
-    const std::string interval1 = "Interval 1 of trigger 06:30:00";
-    const std::string interval2 = "Interval 2 of trigger 06:30:00";
+    const std::string interval1 = "Interval 1 of trigger 1, 06:30:00";
+    const std::string interval2 = "Interval 2 of trigger 1, 06:30:00";
     ExpectRows(editor, window, {
         {"frame", kMainTitle, {"active"}},
         {"grouping", first, {"showing"}},
@@ -237,7 +237,7 @@ TEST(AccessibilityBus, AToggleSaysItsStateWhenSwitched)
     ProgramFile file(kTwoTriggers);
     EditorOnBus editor({file.Path()});
     ASSERT_TRUE(editor.Window(kMainTitle));
-    const std::string toggle = "Interval 1 of trigger 06:30:00: ";
+    const std::string toggle = "Interval 1 of trigger 1, 06:30:00: ";
     ASSERT_TRUE(TabTo(editor, toggle + "ON"));
     editor.ClearEvents();
     editor.Press("space");
@@ -265,7 +265,7 @@ TEST(AccessibilityBus, AMarkThatAppearsIsAnnounced)
     ProgramFile file(kTwoTriggers);
     EditorOnBus editor({file.Path()});
     ASSERT_TRUE(editor.Window(kMainTitle));
-    const std::string length = "Interval 1 of trigger 06:30:00: length";
+    const std::string length = "Interval 1 of trigger 1, 06:30:00: length";
     ASSERT_TRUE(TabTo(editor, length));
     // Tab into a text selects it: typing replaces it.
     editor.Type("10 h");
@@ -445,7 +445,7 @@ TEST(AccessibilityBus, ATriggerWithNoDayIsReadWhole)
         ASSERT_TRUE(window);
         ExpectRows(editor, window, {
             {"check box", "Trigger 1, 06:30:00: Monday", {"invalid-entry"}, {"checked"}},
-            {"toggle button", "Interval 1 of trigger 06:30:00: ON", {"pressed", "checkable"}},
+            {"toggle button", "Interval 1 of trigger 1, 06:30:00: ON", {"pressed", "checkable"}},
         });
         ReadWholeTree(editor);
         EXPECT_TRUE(editor.Running()) << "the editor ended when its tree was read";

@@ -124,15 +124,15 @@ key space
 # idle.)
 hear "Add an interval"
 key Tab
-hear "Interval 1 of trigger 00:00:00: OFF toggle button not pressed."
+hear "Interval 1 of trigger 1, 00:00:00: OFF toggle button not pressed."
 key space
-hear "Interval 1 of trigger 00:00:00: ON"
+hear "Interval 1 of trigger 1, 00:00:00: ON"
 key Tab
-on text "Interval 1 of trigger 00:00:00: length"
+on text "Interval 1 of trigger 1, 00:00:00: length"
 # Tab into a text selects it: typing replaces it.
 xdotool type --delay 100 "90 s"
 key Tab
-hear "Interval 1 of trigger 00:00:00: delete push button."
+hear "Interval 1 of trigger 1, 00:00:00: delete push button."
 key Tab
 hear "Program push button."
 key space

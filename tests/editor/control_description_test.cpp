@@ -51,12 +51,12 @@ TEST_F(MainFrameTest, EveryControlOfAPanelTellsWhatItIsAndWhereItIs)
         {trigger->m_addIntervalButton, "Add an interval", "Trigger 2, 02:00:00: add an interval"},
         {trigger->m_deleteButton, "Delete this trigger", "Trigger 2, 02:00:00: delete"},
         {trigger, "", "Trigger 2, 02:00:00"},
-        {row, "", "Interval 2 of trigger 02:00:00"},
+        {row, "", "Interval 2 of trigger 2, 02:00:00"},
         {row->m_stateButton, "Switches this interval between ON and OFF",
-         "Interval 2 of trigger 02:00:00: ON"},
+         "Interval 2 of trigger 2, 02:00:00: ON"},
         {row->m_durationText, "Length, e.g. 90 s, 1.5 min or 1:30:00",
-         "Interval 2 of trigger 02:00:00: length"},
-        {row->m_deleteButton, "Delete this interval", "Interval 2 of trigger 02:00:00: delete"},
+         "Interval 2 of trigger 2, 02:00:00: length"},
+        {row->m_deleteButton, "Delete this interval", "Interval 2 of trigger 2, 02:00:00: delete"},
     };
     for (const Expected& expected : controls) {
         EXPECT_EQ(expected.control->GetToolTipText(), expected.toolTip);
@@ -65,16 +65,42 @@ TEST_F(MainFrameTest, EveryControlOfAPanelTellsWhatItIsAndWhereItIs)
 
     // Names follow the state, the start time and the order.
     Click(row->m_stateButton);
-    EXPECT_EQ(AccessibleName(row->m_stateButton), "Interval 2 of trigger 02:00:00: OFF");
+    EXPECT_EQ(AccessibleName(row->m_stateButton), "Interval 2 of trigger 2, 02:00:00: OFF");
     MoveFocusTo(trigger->m_timeText);
     trigger->m_timeText->ChangeValue("0:30:00");
     MoveFocusTo(frame->m_programButton);
     ASSERT_EQ(frame->m_triggers.front(), trigger);
     EXPECT_EQ(AccessibleName(trigger->m_deleteButton), "Trigger 1, 00:30:00: delete");
-    EXPECT_EQ(AccessibleName(row->m_durationText), "Interval 2 of trigger 00:30:00: length");
+    EXPECT_EQ(AccessibleName(row->m_durationText), "Interval 2 of trigger 1, 00:30:00: length");
     EXPECT_EQ(AccessibleName(frame->m_triggers.back()->m_deleteButton),
               "Trigger 2, 01:00:00: delete");
     Click(trigger->m_intervals.front()->m_deleteButton);
     Yield();
-    EXPECT_EQ(AccessibleName(row->m_deleteButton), "Interval 1 of trigger 00:30:00: delete");
+    EXPECT_EQ(AccessibleName(row->m_deleteButton), "Interval 1 of trigger 1, 00:30:00: delete");
+}
+
+// Two triggers of one start time, as Duplicate Trigger makes them: their
+// intervals are told apart by the trigger's number, also once the copy has
+// moved the first one down.
+TEST_F(MainFrameTest, IntervalsOfTriggersOfOneStartTimeAreToldApart)
+{
+    frame->Compose({{3'600'000, 0xFE, {{true, 60'000}}}, {7'200'000, 0xFE, {{true, 60'000}}}});
+    MoveFocusTo(frame->m_triggers.back()->m_timeText);
+    ASSERT_TRUE(frame->m_triggerColumn->DuplicateTrigger());
+    Yield();
+    ASSERT_EQ(frame->m_triggers.size(), 3u);
+    const char* const expected[] = {"Interval 1 of trigger 1, 01:00:00: length",
+                                    "Interval 1 of trigger 2, 02:00:00: length",
+                                    "Interval 1 of trigger 3, 02:00:00: length"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(AccessibleName(frame->m_triggers[i]->m_intervals.front()->m_durationText),
+                  expected[i]);
+    // The first trigger moved after both: every number follows.
+    MoveFocusTo(frame->m_triggers.front()->m_timeText);
+    frame->m_triggers.front()->m_timeText->ChangeValue("03:00:00");
+    MoveFocusTo(frame->m_programButton);
+    EXPECT_EQ(AccessibleName(frame->m_triggers[0]->m_intervals.front()->m_durationText),
+              "Interval 1 of trigger 1, 02:00:00: length");
+    EXPECT_EQ(AccessibleName(frame->m_triggers[2]->m_intervals.front()->m_durationText),
+              "Interval 1 of trigger 3, 03:00:00: length");
 }
