@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <wx/window.h>
 
@@ -164,6 +167,76 @@ void SetExtraState(AtkObject* accessible, AtkStateType state, bool on)
     atk_object_notify_state_change(accessible, state, on);
 }
 
+// An event's part as the registry may spell it, "StateChanged" or
+// "state-changed": in small letters without dashes.
+std::string PlainPart(const char* part)
+{
+    std::string plain;
+    for (; *part != '\0'; ++part) {
+        if (*part != '-')
+            plain += static_cast<char>(g_ascii_tolower(*part));
+    }
+    return plain;
+}
+
+// Whether a listener registered as `registered` ("Object:Announcement:",
+// "object:", "object:state-changed:focused") hears the event of these
+// parts, given plain.
+bool ListensFor(const char* registered, std::initializer_list<const char*> parts)
+{
+    gchar** wanted = g_strsplit(registered, ":", -1);
+    bool hears = true;
+    auto part = parts.begin();
+    for (gchar** piece = wanted; hears && *piece != nullptr; ++piece) {
+        if (**piece == '\0')
+            continue;
+        hears = part != parts.end() && PlainPart(*piece) == *part;
+        if (part != parts.end())
+            ++part;
+    }
+    g_strfreev(wanted);
+    return hears;
+}
+
+// A connection of the editor's own to the accessibility bus, made when
+// first needed; null when no such bus runs.
+GDBusConnection* AccessibilityBus()
+{
+    static GDBusConnection* bus = [] () -> GDBusConnection* {
+        // Without the bridge nobody hears the editor; without a session bus
+        // asking for one would start one.
+        const char* bridgeOff = g_getenv("NO_AT_BRIDGE");
+        if (bridgeOff != nullptr && std::strcmp(bridgeOff, "1") == 0)
+            return nullptr;
+        const char* address = g_getenv("AT_SPI_BUS_ADDRESS");
+        gchar* asked = nullptr;
+        if (address == nullptr || *address == '\0') {
+            if (g_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+                return nullptr;
+            GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+            if (session == nullptr)
+                return nullptr;
+            GVariant* reply = g_dbus_connection_call_sync(
+                session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+                G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 500, nullptr, nullptr);
+            g_object_unref(session);
+            if (reply == nullptr)
+                return nullptr;
+            g_variant_get(reply, "(s)", &asked);
+            g_variant_unref(reply);
+            address = asked;
+        }
+        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+            address,
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        g_free(asked);
+        return connection;
+    }();
+    return bus;
+}
+
 // Takes a label's relations to the control it was made to name off both.
 void GiveUpLabelledControl(GObject* object, GParamSpec*, gpointer)
 {
@@ -218,8 +291,50 @@ void SetAccessibleName(wxWindow* control, const wxString& name)
 
 void SetAccessibleDescription(wxWindow* control, const wxString& description)
 {
-    if (AtkObject* accessible = AccessibleOf(control))
-        atk_object_set_description(accessible, description.utf8_str());
+    AtkObject* accessible = AccessibleOf(control);
+    if (accessible == nullptr)
+        return;
+    // ATK tells nobody of an object's first description, as it would be
+    // one the object was made with; one read from the tooltip until now
+    // is no description of its own, and its change must be heard.
+    if (accessible->description == nullptr) {
+        const char* shown = atk_object_get_description(accessible);
+        const std::string had = shown ? shown : "";
+        atk_object_set_description(accessible, had.c_str());
+    }
+    atk_object_set_description(accessible, description.utf8_str());
+}
+
+wxString AccessibleDescription(wxWindow* control)
+{
+    AtkObject* accessible = AccessibleOf(control);
+    const char* description = accessible ? atk_object_get_description(accessible) : nullptr;
+    return description ? wxString::FromUTF8(description) : wxString();
+}
+
+bool AnnouncementsHeard()
+{
+    // The accessibility bus's registry lists the events its clients listen
+    // for, as "object:announcement" or a prefix of it ("object:", "").
+    GDBusConnection* bus = AccessibilityBus();
+    if (bus == nullptr)
+        return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+        "GetRegisteredEvents", nullptr, G_VARIANT_TYPE("(a(ss))"), G_DBUS_CALL_FLAGS_NONE, 500,
+        nullptr, nullptr);
+    if (reply == nullptr)
+        return false;
+    bool heard = false;
+    GVariantIter* events = nullptr;
+    g_variant_get(reply, "(a(ss))", &events);
+    const char* listener = nullptr;
+    const char* event = nullptr;
+    while (!heard && g_variant_iter_loop(events, "(&s&s)", &listener, &event))
+        heard = ListensFor(event, {"object", "announcement"});
+    g_variant_iter_free(events);
+    g_variant_unref(reply);
+    return heard;
 }
 
 void SetAccessibleInvalid(wxWindow* control, bool invalid)

@@ -233,7 +233,12 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
 
 void TriggerRTC::OnAddInterval(wxCommandEvent&)
 {
-    AppendIntervalRow(false, 0);
+    const Interval* row = AppendIntervalRow(false, 0);
+    // The focus stays on +: the new row is told.
+    TellChange(m_addIntervalButton,
+               wxString::Format("Interval %zu added, %s, ", m_intervals.size(),
+                                row->m_state ? "ON" : "OFF") +
+                   wxString::FromUTF8(row->m_time.Format()));
     SetModified(true);
 }
 

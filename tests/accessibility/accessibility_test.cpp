@@ -506,3 +506,28 @@ TEST(AccessibilityBus, AnEmptyWindowFocusesWhatInsertsTheFirstTrigger)
     editor.Press("space");
     EXPECT_TRUE(editor.WaitForFocus(onInsert)) << describe(editor.Focused());
 }
+
+// A reader that listens for announcements (as this test does) hears a
+// change once, as an announcement, and no new description of the focused
+// control besides: + pressed tells the new interval and the new bytes.
+TEST(AccessibilityBus, AChangeIsToldOnceToAReaderThatHearsAnnouncements)
+{
+    ProgramFile file(kTwoTriggers);
+    EditorOnBus editor({file.Path()});
+    ASSERT_TRUE(editor.Window(kMainTitle));
+    ASSERT_TRUE(TabTo(editor, "Trigger 1, 06:30:00: add an interval"));
+    editor.ClearEvents();
+    editor.Press("space");
+    const std::string told = "Interval 3 added, OFF, 00:00:00. 21 of 127 bytes.";
+    EXPECT_TRUE(editor.WaitUntil([&] {
+        const std::vector<std::string> heard = Announcements(editor);
+        return std::find(heard.begin(), heard.end(), told) != heard.end();
+    })) << "not announced: " << told;
+    // What came until the announcement is all: none of it twice.
+    for (const BusEvent& event : editor.Events()) {
+        if (event.type == "object:property-change:accessible-description")
+            EXPECT_NE(event.text, told) << "also told as a description";
+    }
+    const std::vector<std::string> heard = Announcements(editor);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), told), 1);
+}

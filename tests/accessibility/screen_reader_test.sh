@@ -118,21 +118,27 @@ hear "Trigger 1, 00:00:00: start time text."
 key Tab
 hear "Trigger 1, 00:00:00: add an interval push button."
 key space
-# The new interval begins OFF; the focus stays on +, whose mark goes: its
-# description becomes what it does. (Tab before that would follow the tab
-# order without the new interval, which the toolkit puts in place when
-# idle.)
-hear "Add an interval"
+# The new interval begins OFF; the focus stays on +, which tells it and the
+# new bytes. (Tab before that would follow the tab order without the new
+# interval, which the toolkit puts in place when idle.)
+hear "Interval 1 added, OFF, 00:00:00. 13 of 127 bytes."
 key Tab
 hear "Interval 1 of trigger 1, 00:00:00: OFF toggle button not pressed."
 key space
 hear "Interval 1 of trigger 1, 00:00:00: ON"
 key Tab
 on text "Interval 1 of trigger 1, 00:00:00: length"
-# Tab into a text selects it: typing replaces it.
+# Tab into a text selects it: typing replaces it. A length too long is
+# marked as the focus leaves, and the mark's sentence is heard; mended, the
+# mark's going is.
+xdotool type --delay 100 "10 h"
+key Tab
+hear "Every interval must be shorter than 09:06:08. Unable to program."
+key shift+Tab
+on text "Interval 1 of trigger 1, 00:00:00: length"
 xdotool type --delay 100 "90 s"
 key Tab
-hear "Interval 1 of trigger 1, 00:00:00: delete push button."
+hear "Mark gone."
 key Tab
 hear "Program push button."
 key space
@@ -164,6 +170,26 @@ hear "Trigger 1, 00:00:00: delete push button."
 key space
 hear "Insert Clock Trigger push button."
 hear "Insert > Clock Trigger (Ctrl+T) adds the first trigger."
+
+# A program of 127 bytes, the most the device holds, opened anew: one more
+# interval is heard over.
+kill "${pids[-1]}"
+program=$work/full.tvl
+{
+    printf '<TavlinTimer version="100" device="20637">\r\n'
+    for minute in $(seq 0 19); do
+        printf '\t<Trigger output="0" type="rtc" days="254" ms="%d">\r\n' $((minute * 60000))
+        printf '\t\t<Interval state="1" ms="60000"/>\r\n\t</Trigger>\r\n'
+    done
+    printf '</TavlinTimer>\r\n'
+} >"$program"
+"$editor" "$program" >"$work/editor-full.out" 2>&1 &
+pids+=($!)
+hear "Tavlin - Programmer Timer v2 frame." 30
+key Tab
+hear "Trigger 1, 00:00:00: add an interval push button."
+key space
+hear "Interval 2 added, OFF, 00:00:00. 129 of 127 bytes, 2 bytes over the device's 127."
 echo "PASS: Orca spoke the interval's state and the run's end; all it said:"
 step_start=0
 since_step | spoken | sed 's/^/  /'
