@@ -15,6 +15,7 @@
 #include "app/about_dlg.h"
 #include "app/version.h"
 #include "editor/control_description.h"
+#include "editor/empty_column_hint.h"
 #include "editor/trigger_dialog.h"
 #include "editor/trigger_rtc.h"
 #include "file/file_commands.h"
@@ -94,6 +95,9 @@ const MenuRoute kMenuRoutes[] = {
 // The buttons under the gauge, routed as the menu items are.
 constexpr MainFrame::CommandRoute kProgramButtonRoute{&MainFrame::OnProgram, kReadsPendingEdit};
 constexpr MainFrame::CommandRoute kExitButtonRoute{&MainFrame::OnExit, kLeavesPendingEdit};
+// The button of the empty trigger column runs the Insert command.
+constexpr MainFrame::CommandRoute kInsertFirstTriggerRoute{&MainFrame::OnInsertClockTrigger,
+                                                           kLeavesPendingEdit};
 
 }  // namespace
 
@@ -212,6 +216,8 @@ void MainFrame::BuildMenus()
         {m_programButton->GetId(), m_programButton->GetId(), wxEVT_BUTTON, kProgramButtonRoute});
     m_routes.push_back(
         {m_exitButton->GetId(), m_exitButton->GetId(), wxEVT_BUTTON, kExitButtonRoute});
+    m_routes.push_back(
+        {kInsertFirstTriggerId, kInsertFirstTriggerId, wxEVT_BUTTON, kInsertFirstTriggerRoute});
 
     m_files = std::make_unique<FileCommands>(*this, recentItem);
     RefreshCommandStates();

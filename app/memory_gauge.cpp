@@ -22,7 +22,18 @@ void MainFrame::RefreshMemoryGauge()
     std::vector<uint8_t> image;
     BuildDeviceImage(image);
     // An empty program shows an empty gauge, although its image has a frame.
-    ShowMemoryUsage(m_triggers.empty() ? 0 : image.size());
+    const size_t length = m_triggers.empty() ? 0 : image.size();
+    const wxString before = m_memoryUseLabel->GetLabel();
+    ShowMemoryUsage(length);
+    // Screen readers speak the gauge as a percentage, of its range, which
+    // is a byte more than the device holds: an edit that changes the bytes
+    // tells them.
+    if (m_memoryUseLabel->GetLabel() != before) {
+        wxString told = m_memoryUseLabel->GetLabel();
+        if (length > kDeviceMemorySize)
+            told << ", " << m_memoryOverLabel->GetLabel();
+        TellChange(m_memoryGauge, told);
+    }
 }
 
 void MainFrame::ShowMemoryUsage(size_t imageLength)

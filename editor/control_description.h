@@ -28,7 +28,7 @@ enum class AccessibleRole { kToggleButton, kGrouping, kDialog };
 void SetAccessibleRole(wxWindow* control, AccessibleRole role);
 
 // Gives screen readers `name` as the control's name, leaving its tooltip:
-// the name says where the control is ("Interval 1 of trigger 06:30:00:
+// the name says where the control is ("Interval 1 of trigger 2, 06:30:00:
 // length"), the tooltip and the description what it takes.
 void SetAccessibleName(wxWindow* control, const wxString& name);
 
@@ -42,6 +42,19 @@ void SetAccessibleValueText(wxWindow* control, const wxString& text);
 // Has screen readers speak `text` now, as from the control: a status that
 // changed while the user's attention is elsewhere.
 void Announce(wxWindow* control, const wxString& text);
+
+// Has screen readers speak `text` soon, as a change the user made or caused
+// ("Interval 3 added: OFF, 00:00:00", "21 of 127 bytes"): told once to each
+// reader, as an announcement from `control` to one that listens for those,
+// else as a new description of the focused control, which it then gets
+// back once the focus has left it. What is told within one event is told
+// together, in order.
+void TellChange(wxWindow* control, const wxString& text);
+
+// The same for a change of the control's own value made as the focus
+// leaves it (a text left with Tab), told at once, before the focus arrives
+// elsewhere; the mark the value gets after this is not told again.
+void TellChangeAsFocusLeaves(wxWindow* control, const wxString& text);
 
 // Gives screen readers `text` as the window's description, read with its
 // name (a dialog's message, a chart's content in words).

@@ -6,8 +6,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <wx/window.h>
 
@@ -50,18 +55,55 @@ std::map<GType, GetValueAndText>& ClassValueTexts()
     return originals;
 }
 
-// The class's own function for an object: a class made after the wrap
-// inherits the wrapper, so the search goes up to the wrapped class.
+// The function of the nearest wrapped class at or above `type`: a class
+// made after the wrap inherits the wrapper, so the search goes up to the
+// wrapped class.
 template <class Function>
-Function OriginalFor(const std::map<GType, Function>& originals, GType type)
+std::pair<GType, Function> OriginalAtOrAbove(const std::map<GType, Function>& originals,
+                                             GType type)
 {
     for (; type != 0; type = g_type_parent(type)) {
         auto found = originals.find(type);
         if (found != originals.end())
-            return found->second;
+            return {type, found->second};
     }
-    return nullptr;
+    return {0, nullptr};
 }
+
+// The original a wrapper runs for an object. A wrapped class's own function
+// may chain up to its parent class's, which is the wrapper again when that
+// class is wrapped too (a check box's and a button's accessible classes,
+// say): while the originals of an object run, the object's innermost one is
+// remembered, and a wrapper entered again for that object runs the next
+// original above it, so every chain ends at the top.
+class OriginalCall {
+public:
+    template <class Function>
+    OriginalCall(const std::map<GType, Function>& originals, gpointer object, Function& function)
+    {
+        GType from = G_OBJECT_TYPE(object);
+        for (auto running = Running().rbegin(); running != Running().rend(); ++running) {
+            if (running->first == object) {
+                from = g_type_parent(running->second);
+                break;
+            }
+        }
+        const auto [type, original] = OriginalAtOrAbove(originals, from);
+        function = original;
+        Running().emplace_back(object, type);
+    }
+    ~OriginalCall() { Running().pop_back(); }
+    OriginalCall(const OriginalCall&) = delete;
+    OriginalCall& operator=(const OriginalCall&) = delete;
+
+private:
+    // The accessibility layer runs on the user-interface thread only.
+    static std::vector<std::pair<gpointer, GType>>& Running()
+    {
+        static std::vector<std::pair<gpointer, GType>> running;
+        return running;
+    }
+};
 
 uint64_t ExtraStates(AtkObject* accessible)
 {
@@ -70,8 +112,12 @@ uint64_t ExtraStates(AtkObject* accessible)
 
 AtkStateSet* RefStateSetWithExtras(AtkObject* accessible)
 {
-    RefStateSet original = OriginalFor(ClassStateSets(), G_OBJECT_TYPE(accessible));
-    AtkStateSet* states = original ? original(accessible) : atk_state_set_new();
+    RefStateSet original = nullptr;
+    AtkStateSet* states;
+    {
+        const OriginalCall call(ClassStateSets(), accessible, original);
+        states = original ? original(accessible) : atk_state_set_new();
+    }
     const uint64_t extras = ExtraStates(accessible);
     for (int state = 0; state < ATK_STATE_LAST_DEFINED; ++state) {
         if (extras & (uint64_t{1} << state))
@@ -82,11 +128,14 @@ AtkStateSet* RefStateSetWithExtras(AtkObject* accessible)
 
 void GetValueWithText(AtkValue* value, gdouble* current, gchar** text)
 {
-    GetValueAndText original = OriginalFor(ClassValueTexts(), G_OBJECT_TYPE(value));
-    if (original)
-        original(value, current, text);
-    else if (current)
-        *current = 0;
+    GetValueAndText original = nullptr;
+    {
+        const OriginalCall call(ClassValueTexts(), value, original);
+        if (original)
+            original(value, current, text);
+        else if (current)
+            *current = 0;
+    }
     const auto* own = static_cast<const char*>(g_object_get_qdata(G_OBJECT(value), ValueTextQuark()));
     if (own && text) {
         if (original)
@@ -116,6 +165,76 @@ void SetExtraState(AtkObject* accessible, AtkStateType state, bool on)
     g_object_set_qdata(G_OBJECT(accessible), ExtraStatesQuark(),
                        reinterpret_cast<gpointer>(static_cast<uintptr_t>(after)));
     atk_object_notify_state_change(accessible, state, on);
+}
+
+// An event's part as the registry may spell it, "StateChanged" or
+// "state-changed": in small letters without dashes.
+std::string PlainPart(const char* part)
+{
+    std::string plain;
+    for (; *part != '\0'; ++part) {
+        if (*part != '-')
+            plain += static_cast<char>(g_ascii_tolower(*part));
+    }
+    return plain;
+}
+
+// Whether a listener registered as `registered` ("Object:Announcement:",
+// "object:", "object:state-changed:focused") hears the event of these
+// parts, given plain.
+bool ListensFor(const char* registered, std::initializer_list<const char*> parts)
+{
+    gchar** wanted = g_strsplit(registered, ":", -1);
+    bool hears = true;
+    auto part = parts.begin();
+    for (gchar** piece = wanted; hears && *piece != nullptr; ++piece) {
+        if (**piece == '\0')
+            continue;
+        hears = part != parts.end() && PlainPart(*piece) == *part;
+        if (part != parts.end())
+            ++part;
+    }
+    g_strfreev(wanted);
+    return hears;
+}
+
+// A connection of the editor's own to the accessibility bus, made when
+// first needed; null when no such bus runs.
+GDBusConnection* AccessibilityBus()
+{
+    static GDBusConnection* bus = [] () -> GDBusConnection* {
+        // Without the bridge nobody hears the editor; without a session bus
+        // asking for one would start one.
+        const char* bridgeOff = g_getenv("NO_AT_BRIDGE");
+        if (bridgeOff != nullptr && std::strcmp(bridgeOff, "1") == 0)
+            return nullptr;
+        const char* address = g_getenv("AT_SPI_BUS_ADDRESS");
+        gchar* asked = nullptr;
+        if (address == nullptr || *address == '\0') {
+            if (g_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+                return nullptr;
+            GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+            if (session == nullptr)
+                return nullptr;
+            GVariant* reply = g_dbus_connection_call_sync(
+                session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+                G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 500, nullptr, nullptr);
+            g_object_unref(session);
+            if (reply == nullptr)
+                return nullptr;
+            g_variant_get(reply, "(s)", &asked);
+            g_variant_unref(reply);
+            address = asked;
+        }
+        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+            address,
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        g_free(asked);
+        return connection;
+    }();
+    return bus;
 }
 
 // Takes a label's relations to the control it was made to name off both.
@@ -172,8 +291,50 @@ void SetAccessibleName(wxWindow* control, const wxString& name)
 
 void SetAccessibleDescription(wxWindow* control, const wxString& description)
 {
-    if (AtkObject* accessible = AccessibleOf(control))
-        atk_object_set_description(accessible, description.utf8_str());
+    AtkObject* accessible = AccessibleOf(control);
+    if (accessible == nullptr)
+        return;
+    // ATK tells nobody of an object's first description, as it would be
+    // one the object was made with; one read from the tooltip until now
+    // is no description of its own, and its change must be heard.
+    if (accessible->description == nullptr) {
+        const char* shown = atk_object_get_description(accessible);
+        const std::string had = shown ? shown : "";
+        atk_object_set_description(accessible, had.c_str());
+    }
+    atk_object_set_description(accessible, description.utf8_str());
+}
+
+wxString AccessibleDescription(wxWindow* control)
+{
+    AtkObject* accessible = AccessibleOf(control);
+    const char* description = accessible ? atk_object_get_description(accessible) : nullptr;
+    return description ? wxString::FromUTF8(description) : wxString();
+}
+
+bool AnnouncementsHeard()
+{
+    // The accessibility bus's registry lists the events its clients listen
+    // for, as "object:announcement" or a prefix of it ("object:", "").
+    GDBusConnection* bus = AccessibilityBus();
+    if (bus == nullptr)
+        return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+        "GetRegisteredEvents", nullptr, G_VARIANT_TYPE("(a(ss))"), G_DBUS_CALL_FLAGS_NONE, 500,
+        nullptr, nullptr);
+    if (reply == nullptr)
+        return false;
+    bool heard = false;
+    GVariantIter* events = nullptr;
+    g_variant_get(reply, "(a(ss))", &events);
+    const char* listener = nullptr;
+    const char* event = nullptr;
+    while (!heard && g_variant_iter_loop(events, "(&s&s)", &listener, &event))
+        heard = ListensFor(event, {"object", "announcement"});
+    g_variant_iter_free(events);
+    g_variant_unref(reply);
+    return heard;
 }
 
 void SetAccessibleInvalid(wxWindow* control, bool invalid)

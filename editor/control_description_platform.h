@@ -13,3 +13,9 @@ void SetAccessibleDescription(wxWindow* control, const wxString& description);
 // Marks the control as holding a value that is not valid (a problem mark),
 // or takes the mark away.
 void SetAccessibleInvalid(wxWindow* control, bool invalid);
+// The control's accessible description as screen readers have it now.
+wxString AccessibleDescription(wxWindow* control);
+// Whether a screen reader listens for announcements (Announce); one that
+// does not (Orca 43) is told a change as the focused control's new
+// description instead.
+bool AnnouncementsHeard();

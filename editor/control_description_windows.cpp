@@ -135,6 +135,18 @@ void SetAccessibleDescription(wxWindow* control, const wxString& description)
     NotifyChange(wxACC_EVENT_OBJECT_DESCRIPTIONCHANGE, control);
 }
 
+wxString AccessibleDescription(wxWindow* control)
+{
+    return AccessibleOf(control).m_description;
+}
+
+// Announce names its control by the text, which would rename a button:
+// changes are told as the focused control's description.
+bool AnnouncementsHeard()
+{
+    return false;
+}
+
 // MSAA has no state for a value that is not valid; the problem's sentence,
 // the description, is the nearest screen readers hear.
 void SetAccessibleInvalid(wxWindow*, bool) {}

@@ -4,33 +4,51 @@
 #include <algorithm>
 #include <memory>
 
+#include <wx/button.h>
 #include <wx/event.h>
 #include <wx/stattext.h>
 #include <wx/window.h>
 
+#include "editor/control_description.h"
+#include "editor/control_description_platform.h"
+
 const char kEmptyColumnHint[] = "Insert > Clock Trigger (Ctrl+T) adds the first trigger.";
 const char kEmptyColumnHintName[] = "emptyColumnHint";
+const char kInsertFirstTriggerLabel[] = "Insert Clock Trigger";
+const char kInsertFirstTriggerName[] = "insertFirstTrigger";
+const int kInsertFirstTriggerId = wxID_HIGHEST + 1;
 
 namespace {
 
-// Margin between the hint and the column's edges.
+// Margin between the hint and the column's edges, and above the button.
 constexpr int kMargin = 10;
 
-bool HoldsOthers(const wxWindow* column, const wxWindow* hint)
+wxDEFINE_EVENT(kFocusHintEvent, wxCommandEvent);
+
+bool HoldsOthers(const wxWindow* column, const wxWindow* hint, const wxWindow* button)
 {
     for (const wxWindow* child : column->GetChildren())
-        if (child != hint && child->IsShown())
+        if (child != hint && child != button && child->IsShown())
             return true;
     return false;
 }
 
-// Wrapped to the column's width, at its top.
-void Place(wxWindow* column, wxStaticText* hint)
+// The hint wrapped to the column's width, at its top, the button centred
+// under it.
+void Place(wxWindow* column, wxStaticText* hint, wxButton* button)
 {
-    const int width = std::max(column->GetClientSize().x - 2 * kMargin, 1);
+    const int margin = column->FromDIP(kMargin);
+    const int width = std::max(column->GetClientSize().x - 2 * margin, 1);
     hint->SetLabel(kEmptyColumnHint);
     hint->Wrap(width);
-    hint->SetSize(kMargin, kMargin, width, hint->GetBestSize().y);
+    // The best size was measured before the line breaks went in, one line
+    // high.
+    hint->InvalidateBestSize();
+    const int hintHeight = hint->GetBestSize().y;
+    hint->SetSize(margin, margin, width, hintHeight);
+    const wxSize buttonSize = button->GetBestSize();
+    button->SetSize(std::max(margin, (column->GetClientSize().x - buttonSize.x) / 2),
+                    2 * margin + hintHeight, buttonSize.x, buttonSize.y);
 }
 
 // The hint while the column is empty, and none otherwise: a hidden child of
@@ -42,27 +60,48 @@ public:
 
     void Follow()
     {
-        const bool empty = !HoldsOthers(m_column, m_hint);
+        const bool empty = !HoldsOthers(m_column, m_hint, m_button);
         if (empty && m_hint == nullptr) {
             m_hint = new wxStaticText(m_column, wxID_ANY, kEmptyColumnHint, wxDefaultPosition,
                                       wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE,
                                       kEmptyColumnHintName);
-            Place(m_column, m_hint);
+            m_button = new wxButton(m_column, kInsertFirstTriggerId, kInsertFirstTriggerLabel,
+                                    wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                    kInsertFirstTriggerName);
+            // The button is named by its own label and heard with the hint.
+            KeepFromLabelling(m_hint);
+            SetAccessibleDescription(m_button, kEmptyColumnHint);
+            Place(m_column, m_hint, m_button);
+            // The focus was in a panel that went (undone, say): it comes here
+            // rather than nowhere.
+            const wxWindow* focused = wxWindow::FindFocus();
+            if (focused == nullptr || !focused->IsShownOnScreen())
+                m_button->SetFocus();
         } else if (!empty && m_hint != nullptr) {
             m_hint->Destroy();
             m_hint = nullptr;
+            m_button->Destroy();
+            m_button = nullptr;
         }
+    }
+
+    void Focus()
+    {
+        Follow();
+        if (m_button != nullptr)
+            m_button->SetFocus();
     }
 
     void OnColumnSize()
     {
         if (m_hint != nullptr)
-            Place(m_column, m_hint);
+            Place(m_column, m_hint, m_button);
     }
 
 private:
     wxWindow* m_column;
     wxStaticText* m_hint = nullptr;
+    wxButton* m_button = nullptr;
 };
 
 }  // namespace
@@ -83,4 +122,11 @@ void ShowHintWhileEmpty(wxWindow* column)
         event.Skip();
         hint->Follow();
     });
+    column->Bind(kFocusHintEvent, [hint](wxCommandEvent&) { hint->Focus(); });
+}
+
+void FocusEmptyColumnHint(wxWindow* column)
+{
+    wxCommandEvent focus(kFocusHintEvent);
+    column->ProcessWindowEvent(focus);
 }

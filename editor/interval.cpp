@@ -118,7 +118,7 @@ void Interval::ShowState()
     if (m_stateButton->GetLabel() != label)
         m_stateButton->SetLabel(label);
     // Screen readers hear the state in the name as well as in the pressed
-    // state: "Interval 2 of trigger 06:30:00: ON".
+    // state: "Interval 2 of trigger 1, 06:30:00: ON".
     SetAccessiblePressed(m_stateButton, m_state);
     SetAccessibleName(m_stateButton, (m_place.empty() ? wxString("Interval") : m_place) + ": " + label);
 }

@@ -28,7 +28,7 @@ public:
     void SetModified(bool modified);
 
     // Names the row and its controls for screen readers by where the row
-    // is ("Interval 2 of trigger 06:30:00").
+    // is ("Interval 2 of trigger 1, 06:30:00").
     void ShowPlace(const wxString& place);
 
     virtual void OnToggleState(wxCommandEvent& event);

@@ -91,8 +91,9 @@ void TriggerColumn::RemoveTrigger(TriggerRTC* trigger)
     if (found != m_triggers.end()) {
         found = m_triggers.erase(found);
         // The focus goes on to the next trigger's start time (else the
-        // previous one's), never nowhere: the next key must not land on
-        // another delete button by surprise.
+        // previous one's, else the button that inserts the first), never
+        // nowhere: the next key must not land on another delete button by
+        // surprise.
         if (found != m_triggers.end())
             next = *found;
         else if (!m_triggers.empty())
@@ -109,6 +110,8 @@ void TriggerColumn::RemoveTrigger(TriggerRTC* trigger)
     KeepTriggersWhole();
     if (next)
         next->m_timeText->SetFocus();
+    else if (m_triggers.empty())
+        FocusEmptyColumnHint(this);
 }
 
 void TriggerColumn::ClearTriggers()

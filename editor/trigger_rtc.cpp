@@ -233,7 +233,12 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
 
 void TriggerRTC::OnAddInterval(wxCommandEvent&)
 {
-    AppendIntervalRow(false, 0);
+    const Interval* row = AppendIntervalRow(false, 0);
+    // The focus stays on +: the new row is told.
+    TellChange(m_addIntervalButton,
+               wxString::Format("Interval %zu added, %s, ", m_intervals.size(),
+                                row->m_state ? "ON" : "OFF") +
+                   wxString::FromUTF8(row->m_time.Format()));
     SetModified(true);
 }
 
@@ -243,8 +248,7 @@ Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
                              wxTAB_TRAVERSAL);
     m_intervals.push_back(row);
     m_mainSizer->Add(row, 0, wxEXPAND | wxALL, FromDIP(2));
-    row->ShowPlace(wxString::Format("Interval %zu of trigger ", m_intervals.size()) +
-                   wxString::FromUTF8(m_time.Format()));
+    row->ShowPlace(IntervalPlace(m_intervals.size()));
     ShowIntervalCount();
     LayoutWithColumn();
     return row;
@@ -328,5 +332,14 @@ void TriggerRTC::NamePlaces()
     SetAccessibleName(m_timeText, place + ": start time");
     SetAccessibleName(m_addIntervalButton, place + ": add an interval");
     for (size_t i = 0; i < m_intervals.size(); ++i)
-        m_intervals[i]->ShowPlace(wxString::Format("Interval %zu of trigger ", i + 1) + time);
+        m_intervals[i]->ShowPlace(IntervalPlace(i + 1));
+}
+
+wxString TriggerRTC::IntervalPlace(size_t number) const
+{
+    // The trigger's number tells apart two triggers of one start time.
+    const wxString time = wxString::FromUTF8(m_time.Format());
+    if (m_number == 0)
+        return wxString::Format("Interval %zu of trigger ", number) + time;
+    return wxString::Format("Interval %zu of trigger %zu, ", number, m_number) + time;
 }

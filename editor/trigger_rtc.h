@@ -88,6 +88,9 @@ private:
     // Names the panel, its controls and its rows by the trigger's place and
     // start time.
     void NamePlaces();
+    // The place of its interval of this number (from 1), as screen readers
+    // hear it: "Interval 1 of trigger 2, 05:00:00".
+    wxString IntervalPlace(size_t number) const;
     // 0 until the column gives the trigger its place, and in the Insert
     // dialog.
     size_t m_number = 0;

@@ -81,14 +81,15 @@ bool ValueText::Commit()
         box.SetExtendedMessage(m_kind.invalidExamples);
         box.ShowModal();
     }
+    // The mark appears or goes as the focus leaves, where a screen reader
+    // does not look: it says so.
+    const std::string problem = m_kind.problem(m_value.Get());
+    if (accepted && problem != problemBefore)
+        TellChangeAsFocusLeaves(
+            this, problem.empty() ? wxString("Mark gone.") : wxString::FromUTF8(problem));
     ShowValue();
     if (!accepted)
         TakeFocusBack();
-    // The mark appears as the focus leaves, where a screen reader does not
-    // look: it says so.
-    const std::string problem = m_kind.problem(m_value.Get());
-    if (accepted && !problem.empty() && problem != problemBefore)
-        Announce(this, wxString::FromUTF8(problem));
     m_committing = false;
     return accepted;
 }

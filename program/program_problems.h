@@ -47,6 +47,7 @@ struct ProgramProblem {
     std::string message;
     std::size_t trigger = 0;   // for every place but kNone and kProgram
     std::size_t interval = 0;  // for kIntervalLength
+    std::string detail = {};   // by how much, where the message does not say
 };
 
 // The first problem of a single trigger or interval, in the order the Program

@@ -1,6 +1,8 @@
 // The checks of the Program command.
 #include "programmer/program_check.h"
 
+#include <string>
+
 #include "programmer/device_image.h"
 
 ProgramProblem LocateProgrammingProblem(const Program& program)
@@ -13,8 +15,14 @@ ProgramProblem LocateProgrammingProblem(const Program& program)
     size_t intervals = 0;
     for (const ProgramTrigger& trigger : program)
         intervals += trigger.intervals.size();
-    if (DeviceImageLength(program.size(), intervals) > kDeviceMemorySize)
-        return {ProblemPlace::kProgram,
-                "Memory usage exceeds device memory size. Unable to program."};
+    const size_t length = DeviceImageLength(program.size(), intervals);
+    if (length > kDeviceMemorySize) {
+        ProgramProblem memory{ProblemPlace::kProgram,
+                              "Memory usage exceeds device memory size. Unable to program."};
+        memory.detail = std::to_string(length) + " of " + std::to_string(kDeviceMemorySize) +
+                        " bytes: " + std::to_string(length - kDeviceMemorySize) +
+                        " bytes over the device's " + std::to_string(kDeviceMemorySize) + ".";
+        return memory;
+    }
     return {};
 }

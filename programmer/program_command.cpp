@@ -16,6 +16,8 @@ ProgramProblem RunProgramCommand(wxWindow* parent, const Program& program)
     if (problem.place != ProblemPlace::kNone) {
         wxMessageDialog error(parent, wxString::FromUTF8(problem.message),
                               "Tavlin - Programming error", wxICON_HAND);
+        if (!problem.detail.empty())
+            error.SetExtendedMessage(wxString::FromUTF8(problem.detail));
         error.ShowModal();
         return problem;
     }

@@ -200,8 +200,8 @@ TEST(AccessibilityBus, MainWindowTellsWhereEachControlIsAndWhatItHolds)
     ASSERT_TRUE(window);
     const std::string first = "Trigger 1, 06:30:00";
     const std::string second = "Trigger 2, 09:15:00";
-    const std::string interval1 = "Interval 1 of trigger 06:30:00";
-    const std::string interval2 = "Interval 2 of trigger 06:30:00";
+    const std::string interval1 = "Interval 1 of trigger 1, 06:30:00";
+    const std::string interval2 = "Interval 2 of trigger 1, 06:30:00";
     ExpectRows(editor, window, {
         {"frame", kMainTitle, {"active"}},
         {"grouping", first, {"showing"}},
@@ -238,7 +238,7 @@ TEST(AccessibilityBus, AToggleSaysItsStateWhenSwitched)
     ProgramFile file(kTwoTriggers);
     EditorOnBus editor({file.Path()});
     ASSERT_TRUE(editor.Window(kMainTitle));
-    const std::string toggle = "Interval 1 of trigger 06:30:00: ";
+    const std::string toggle = "Interval 1 of trigger 1, 06:30:00: ";
     ASSERT_TRUE(TabTo(editor, toggle + "ON"));
     editor.ClearEvents();
     editor.Press("space");
@@ -266,7 +266,7 @@ TEST(AccessibilityBus, AMarkThatAppearsIsAnnounced)
     ProgramFile file(kTwoTriggers);
     EditorOnBus editor({file.Path()});
     ASSERT_TRUE(editor.Window(kMainTitle));
-    const std::string length = "Interval 1 of trigger 06:30:00: length";
+    const std::string length = "Interval 1 of trigger 1, 06:30:00: length";
     ASSERT_TRUE(TabTo(editor, length));
     // Tab into a text selects it: typing replaces it.
     editor.Type("10 h");
@@ -425,4 +425,140 @@ TEST(AccessibilityBus, AboutAndWeekOverviewAreDialogsWithTheirTextRead)
     EXPECT_TRUE(week.Find("label", "No overlaps."));
     editor.Press("Escape");
     EXPECT_TRUE(editor.WindowGone("Tavlin - Week Overview"));
+}
+
+namespace {
+
+// Every state of every object of the editor's windows, read as a screen
+// reader reads them when it first meets a window.
+void ReadWholeTree(const EditorOnBus& editor)
+{
+    for (const Accessible& object : editor.Application().Tree())
+        (void)object.States();
+}
+
+}  // namespace
+
+// A trigger with no day ticked is marked: the marked check boxes are read,
+// whole, through the bus, however they came to have no day: unticked one by
+// one by keys, opened so from a file, or unticked in the Insert dialog.
+TEST(AccessibilityBus, ATriggerWithNoDayIsReadWhole)
+{
+    {
+        ProgramFile file({{6 * kHour + 30 * kMinute, kEveryDay, {{true, 90'000}}}});
+        EditorOnBus editor({file.Path()});
+        ASSERT_TRUE(editor.Window(kMainTitle));
+        const std::string trigger = "Trigger 1, 06:30:00: ";
+        ASSERT_TRUE(TabTo(editor, trigger + "Sunday"));
+        for (const char* day : {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
+                                "Saturday"}) {
+            ASSERT_EQ(editor.Focused().Name(), trigger + day);
+            editor.Press("space");
+            ASSERT_TRUE(editor.WaitForFocus(
+                [](const Accessible& focused) { return !focused.Has("checked"); }))
+                << day << (editor.Running() ? " still ticked" : ": the editor ended");
+            ReadWholeTree(editor);
+            ASSERT_TRUE(editor.Running()) << "the editor ended on unticking " << day;
+            editor.Press("Tab");
+        }
+        const Accessible window = editor.Window(std::string("*") + kMainTitle);
+        ASSERT_TRUE(window);
+        ExpectRows(editor, window, {
+            {"check box", trigger + "Sunday", {"invalid-entry"}, {"checked"}},
+            {"check box", trigger + "Saturday", {"invalid-entry"}, {"checked"}},
+        });
+        EXPECT_TRUE(editor.Running());
+    }
+    {
+        ProgramFile file({{6 * kHour + 30 * kMinute, 0, {{true, 90'000}}}});
+        EditorOnBus editor({file.Path()});
+        const Accessible window = editor.Window(kMainTitle);
+        ASSERT_TRUE(window);
+        ExpectRows(editor, window, {
+            {"check box", "Trigger 1, 06:30:00: Monday", {"invalid-entry"}, {"checked"}},
+            {"toggle button", "Interval 1 of trigger 1, 06:30:00: ON", {"pressed", "checkable"}},
+        });
+        ReadWholeTree(editor);
+        EXPECT_TRUE(editor.Running()) << "the editor ended when its tree was read";
+    }
+    {
+        EditorOnBus editor;
+        ASSERT_TRUE(editor.Window(kMainTitle));
+        editor.Press("ctrl+t");
+        const Accessible dialog = editor.Window("Tavlin - Insert Trigger");
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(TabTo(editor, "New trigger: Sunday"));
+        for (int day = 0; day < 7; ++day) {
+            editor.Press("space");
+            editor.Press("Tab");
+        }
+        ASSERT_TRUE(TabTo(editor, "OK"));
+        ReadWholeTree(editor);
+        ASSERT_TRUE(editor.Running()) << "the editor ended with no day ticked in the dialog";
+        editor.Press("space");
+        ASSERT_TRUE(editor.WindowGone("Tavlin - Insert Trigger"));
+        const Accessible window = editor.Window(std::string("*") + kMainTitle);
+        ASSERT_TRUE(window);
+        ExpectRows(editor, window, {
+            {"check box", "Trigger 1, 00:00:00: Wednesday", {"invalid-entry"}, {"checked"}},
+        });
+        ReadWholeTree(editor);
+        EXPECT_TRUE(editor.Running()) << "the editor ended when its tree was read";
+    }
+}
+
+// The empty window and the window whose last trigger was deleted put the
+// focus on the button that inserts the first trigger, which says how.
+TEST(AccessibilityBus, AnEmptyWindowFocusesWhatInsertsTheFirstTrigger)
+{
+    const std::string hint = "Insert > Clock Trigger (Ctrl+T) adds the first trigger.";
+    const auto onInsert = [&](const Accessible& focused) {
+        return focused.Role() == "push button" && focused.Name() == "Insert Clock Trigger" &&
+               focused.Description() == hint;
+    };
+    const auto describe = [](const Accessible& focused) {
+        return focused.Role() + " '" + focused.Name() + "' '" + focused.Description() + "'";
+    };
+    {
+        EditorOnBus editor;
+        ASSERT_TRUE(editor.Window(kMainTitle));
+        EXPECT_TRUE(editor.WaitForFocus(onInsert)) << describe(editor.Focused());
+        // Shown as a label too, its lines wrapped to the window.
+        EXPECT_TRUE(editor.Window(kMainTitle).Find([&](const Accessible& object) {
+            std::string name = object.Name();
+            std::replace(name.begin(), name.end(), '\n', ' ');
+            return object.Role() == "label" && name == hint;
+        }));
+    }
+    ProgramFile file({{6 * kHour + 30 * kMinute, kEveryDay, {{true, 90'000}}}});
+    EditorOnBus editor({file.Path()});
+    ASSERT_TRUE(editor.Window(kMainTitle));
+    ASSERT_TRUE(TabTo(editor, "Trigger 1, 06:30:00: delete"));
+    editor.Press("space");
+    EXPECT_TRUE(editor.WaitForFocus(onInsert)) << describe(editor.Focused());
+}
+
+// A reader that listens for announcements (as this test does) hears a
+// change once, as an announcement, and no new description of the focused
+// control besides: + pressed tells the new interval and the new bytes.
+TEST(AccessibilityBus, AChangeIsToldOnceToAReaderThatHearsAnnouncements)
+{
+    ProgramFile file(kTwoTriggers);
+    EditorOnBus editor({file.Path()});
+    ASSERT_TRUE(editor.Window(kMainTitle));
+    ASSERT_TRUE(TabTo(editor, "Trigger 1, 06:30:00: add an interval"));
+    editor.ClearEvents();
+    editor.Press("space");
+    const std::string told = "Interval 3 added, OFF, 00:00:00. 21 of 127 bytes.";
+    EXPECT_TRUE(editor.WaitUntil([&] {
+        const std::vector<std::string> heard = Announcements(editor);
+        return std::find(heard.begin(), heard.end(), told) != heard.end();
+    })) << "not announced: " << told;
+    // What came until the announcement is all: none of it twice.
+    for (const BusEvent& event : editor.Events()) {
+        if (event.type == "object:property-change:accessible-description")
+            EXPECT_NE(event.text, told) << "also told as a description";
+    }
+    const std::vector<std::string> heard = Announcements(editor);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), told), 1);
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The editor with a real screen reader: Orca reads it while a user, by keys
 # only, inserts a trigger, adds an interval, sets it ON, types 90 s, opens
-# the Screen Programmer and starts a run. Each step waits for what Orca
-# speaks of it: the interval's state, and at the end "Programming...Done".
+# the Screen Programmer and starts a run, then unticks every day of the
+# trigger and deletes it. Each step waits for what Orca speaks of it: the
+# interval's state, "Programming...Done", each day box, the button that
+# inserts the first trigger.
 # No speech server runs: Orca's debug log, which has every phrase it speaks,
 # stands in for the speaker. Exits non-zero at the first phrase not heard.
 #
@@ -104,6 +106,10 @@ hear "Screen reader on." 60
 "$editor" >"$work/editor.out" 2>&1 &
 pids+=($!)
 hear "Tavlin - Programmer Timer v2 frame." 30
+# The empty window's focus is on the button that inserts the first trigger,
+# heard with the hint.
+hear "Insert Clock Trigger push button."
+hear "Insert > Clock Trigger (Ctrl+T) adds the first trigger."
 
 key ctrl+t
 hear "Tavlin - Insert Trigger dialog."
@@ -112,21 +118,27 @@ hear "Trigger 1, 00:00:00: start time text."
 key Tab
 hear "Trigger 1, 00:00:00: add an interval push button."
 key space
-# The new interval begins OFF; the focus stays on +, whose mark goes: its
-# description becomes what it does. (Tab before that would follow the tab
-# order without the new interval, which the toolkit puts in place when
-# idle.)
-hear "Add an interval"
+# The new interval begins OFF; the focus stays on +, which tells it and the
+# new bytes. (Tab before that would follow the tab order without the new
+# interval, which the toolkit puts in place when idle.)
+hear "Interval 1 added, OFF, 00:00:00. 13 of 127 bytes."
 key Tab
-hear "Interval 1 of trigger 00:00:00: OFF toggle button not pressed."
+hear "Interval 1 of trigger 1, 00:00:00: OFF toggle button not pressed."
 key space
-hear "Interval 1 of trigger 00:00:00: ON"
+hear "Interval 1 of trigger 1, 00:00:00: ON"
 key Tab
-on text "Interval 1 of trigger 00:00:00: length"
-# Tab into a text selects it: typing replaces it.
+on text "Interval 1 of trigger 1, 00:00:00: length"
+# Tab into a text selects it: typing replaces it. A length too long is
+# marked as the focus leaves, and the mark's sentence is heard; mended, the
+# mark's going is.
+xdotool type --delay 100 "10 h"
+key Tab
+hear "Every interval must be shorter than 09:06:08. Unable to program."
+key shift+Tab
+on text "Interval 1 of trigger 1, 00:00:00: length"
 xdotool type --delay 100 "90 s"
 key Tab
-hear "Interval 1 of trigger 00:00:00: delete push button."
+hear "Mark gone."
 key Tab
 hear "Program push button."
 key space
@@ -138,6 +150,46 @@ key Return
 hear "Starting in...3"
 hear "Programming..." 20
 hear "Programming...Done" 60
+# A trigger with no day ticked is marked, and still read: the days are
+# unticked from the last, back from Program.
+key Escape
+hear "Program push button."
+key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+hear "Trigger 1, 00:00:00: Saturday check box checked."
+for day in Saturday Friday Thursday Wednesday Tuesday Monday Sunday; do
+    [[ $day == Saturday ]] || { key shift+Tab; hear "Trigger 1, 00:00:00: $day check box checked."; }
+    key space
+    hear "not checked"
+done
+key Tab
+hear "Trigger 1, 00:00:00: Monday check box not checked."
+kill -0 "${pids[-1]}" || { echo "FAIL: the editor ended with no day ticked" >&2; failed=1; exit 1; }
+# The last trigger deleted: the focus is back on the button.
+key shift+Tab shift+Tab
+hear "Trigger 1, 00:00:00: delete push button."
+key space
+hear "Insert Clock Trigger push button."
+hear "Insert > Clock Trigger (Ctrl+T) adds the first trigger."
+
+# A program of 127 bytes, the most the device holds, opened anew: one more
+# interval is heard over.
+kill "${pids[-1]}"
+program=$work/full.tvl
+{
+    printf '<TavlinTimer version="100" device="20637">\r\n'
+    for minute in $(seq 0 19); do
+        printf '\t<Trigger output="0" type="rtc" days="254" ms="%d">\r\n' $((minute * 60000))
+        printf '\t\t<Interval state="1" ms="60000"/>\r\n\t</Trigger>\r\n'
+    done
+    printf '</TavlinTimer>\r\n'
+} >"$program"
+"$editor" "$program" >"$work/editor-full.out" 2>&1 &
+pids+=($!)
+hear "Tavlin - Programmer Timer v2 frame." 30
+key Tab
+hear "Trigger 1, 00:00:00: add an interval push button."
+key space
+hear "Interval 2 added, OFF, 00:00:00. 129 of 127 bytes, 2 bytes over the device's 127."
 echo "PASS: Orca spoke the interval's state and the run's end; all it said:"
 step_start=0
 since_step | spoken | sed 's/^/  /'

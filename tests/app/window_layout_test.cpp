@@ -208,6 +208,19 @@ std::ostream& operator<<(std::ostream& out, const WindowCase& c)
 }
 
 const WindowCase kWindows[] = {
+    {"EmptyMainWindow",
+     [](MainFrameUnderTest* frame, const WindowCheck& check) {
+         // The first-use hint, its lines as drawn, and its button.
+         check(*frame);
+         auto* hint = wxWindow::FindWindowByName("emptyColumnHint", frame->m_triggerColumn);
+         ASSERT_NE(hint, nullptr);
+         EXPECT_TRUE(WaitFor([&] { return hint->GetSize().y >= DrawnTextSize(hint).y; }))
+             << "the hint " << hint->GetSize().y << " px high, its lines "
+             << DrawnTextSize(hint).y;
+         EXPECT_GE(hint->GetSize().x, DrawnTextSize(hint).x);
+         EXPECT_NE(wxWindow::FindWindowByName("insertFirstTrigger", frame->m_triggerColumn),
+                   nullptr);
+     }},
     {"MainWindow",
      [](MainFrameUnderTest* frame, const WindowCheck& check) {
          ComposeNewInterval(frame);

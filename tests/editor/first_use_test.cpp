@@ -22,12 +22,31 @@ namespace {
 
 const char kHint[] = "Insert > Clock Trigger (Ctrl+T) adds the first trigger.";
 
+// Whole: all its words, each line as drawn within the hint, the hint
+// within the column.
+void ExpectHintWhole(wxStaticText& hint)
+{
+    wxString shown = hint.GetLabel();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(shown, kHint);
+    const wxRect column(hint.GetParent()->GetClientSize());
+    EXPECT_TRUE(column.Contains(hint.GetRect()));
+    const wxSize drawn = DrawnTextSize(&hint);
+    EXPECT_GE(hint.GetSize().y, drawn.y) << "lines cut at the hint's foot";
+    EXPECT_GE(hint.GetSize().x, drawn.x) << "lines cut at the hint's sides";
+}
+
 class FirstUseTest : public MainFrameTest {
 protected:
     wxStaticText* Hint() const
     {
         return dynamic_cast<wxStaticText*>(
             wxWindow::FindWindowByName("emptyColumnHint", frame->m_triggerColumn));
+    }
+
+    wxWindow* HintButton() const
+    {
+        return wxWindow::FindWindowByName("insertFirstTrigger", frame->m_triggerColumn);
     }
 
     bool HintShown() const
@@ -47,26 +66,53 @@ protected:
 TEST_F(FirstUseTest, TheEmptyColumnSaysHowToAddTheFirstTriggerUntilOneIsThere)
 {
     ASSERT_TRUE(WaitFor([&] { return HintShown(); }));
-    wxStaticText* hint = Hint();
-    // Whole: all its words, within the column, none cut at its edges.
-    wxString shown = hint->GetLabel();
-    shown.Replace("\n", " ");
-    EXPECT_EQ(shown, kHint);
-    const wxRect column(frame->m_triggerColumn->GetClientSize());
-    EXPECT_TRUE(column.Contains(hint->GetRect()));
-    EXPECT_GE(hint->GetSize().y, hint->GetBestSize().y);
+    ExpectHintWhole(*Hint());
+    // The window opens with the focus on the button, which screen readers
+    // hear with the hint.
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == HintButton(); }))
+        << "focus on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : "nothing");
+    ASSERT_NE(HintButton(), nullptr);
+    EXPECT_EQ(HintButton()->GetLabel(), "Insert Clock Trigger");
 
-    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnInsertClockTrigger),
-                  ExpectDialog<wxDialog>([](wxDialog&) { return wxID_OK; }));
+    // Its click is the Insert command.
+    wxTEST_DIALOG(Click(HintButton()),
+                  ExpectDialog<wxDialog>([](wxDialog& dialog) {
+                      EXPECT_EQ(dialog.GetTitle(), "Tavlin - Insert Trigger");
+                      return wxID_OK;
+                  }));
     ASSERT_EQ(frame->m_triggers.size(), 1u);
     EXPECT_TRUE(WaitFor([&] { return !HintShown(); })) << "the hint stays beside a trigger";
+    EXPECT_EQ(HintButton(), nullptr);
 
-    // The last trigger's own delete button brings it back.
+    // The last trigger's own delete button brings it back, and the focus
+    // goes to its button rather than nowhere.
+    MoveFocusTo(frame->m_triggers.front()->m_deleteButton);
     Click(frame->m_triggers.front()->m_deleteButton);
     EXPECT_TRUE(WaitFor([&] { return HintShown(); })) << "no hint once the last trigger is gone";
+    EXPECT_TRUE(WaitFor([&] { return HintButton() && HintButton()->HasFocus(); }))
+        << "focus on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : "nothing");
 
     frame->Compose({{0, 0xFE, {}}, {3'600'000, 0xFE, {}}});
     EXPECT_TRUE(WaitFor([&] { return !HintShown(); })) << "the hint stays beside a program";
+}
+
+// Wrapped whole at any width of the window.
+TEST_F(FirstUseTest, TheHintIsWrappedWholeAtEveryWidth)
+{
+    ASSERT_TRUE(WaitFor([&] { return HintShown(); }));
+    for (int width : {200, 250, 600, 315}) {
+        const int before = frame->m_triggerColumn->GetClientSize().x;
+        frame->SetClientSize(width, frame->GetClientSize().y);
+        WaitFor([&] { return frame->m_triggerColumn->GetClientSize().x != before; });
+        // GTK lays the label out anew at its next frame.
+        WaitFor([&] {
+            return Hint()->GetSize().y >= DrawnTextSize(Hint()).y &&
+                   Hint()->GetSize().x >= DrawnTextSize(Hint()).x;
+        });
+        SCOPED_TRACE(testing::Message() << "column " << frame->m_triggerColumn->GetClientSize().x
+                                        << " px wide");
+        ExpectHintWhole(*Hint());
+    }
 }
 
 // The box with these texts, shown for real: it is wide enough for its

@@ -108,6 +108,12 @@ protected:
         MoveFocusTo(text);
         text->ChangeValue(typed);
         MoveFocusTo(frame->m_programButton);
+        // A mark that came or went was told as the text's description for a
+        // moment; the text then has its own again.
+        EXPECT_TRUE(WaitFor([&] {
+            const wxString description = AccessibleDescription(text);
+            return !description.empty() && text->GetToolTipText().StartsWith(description);
+        })) << "the text keeps the description '" << AccessibleDescription(text) << "'";
     }
 
     TriggerRTC* Trigger(size_t i) const { return frame->m_triggers.at(i); }

@@ -5,6 +5,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -66,6 +67,21 @@ TEST_F(ProgramCommandTest, RefusesWithTheFirstProblem)
     overfull.back().intervals.push_back({false, 1000});
     frame->Compose(overfull);
     ExpectRefusal("Memory usage exceeds device memory size. Unable to program.");
+}
+
+// The refusal of a program too big says by how much, in its second text.
+TEST_F(ProgramCommandTest, TheRefusalOfAProgramTooBigSaysByHowMuch)
+{
+    Program overfull = Triggers(20);
+    overfull.back().intervals.push_back({false, 1000});
+    frame->Compose(overfull);
+    wxString extended;
+    wxTEST_DIALOG(Click(frame->m_programButton),
+                  ExpectDialog<wxMessageDialog>([&](wxMessageDialog& box) {
+                      extended = box.GetExtendedMessage();
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(extended, "129 of 127 bytes: 2 bytes over the device's 127.");
 }
 
 TEST_F(ProgramCommandTest, HandsTheImageToTheScreenProgrammer)

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <X11/Xlib.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -236,4 +237,16 @@ PathDialogStandIn::~PathDialogStandIn()
 {
     ReplaceProgramPathAsker(m_previous);
     EXPECT_TRUE(answers.empty()) << "file dialog answers left over";
+}
+
+wxSize DrawnTextSize(wxWindow* label)
+{
+    auto* widget = static_cast<GtkWidget*>(label->GetHandle());
+    EXPECT_TRUE(widget != nullptr && GTK_IS_LABEL(widget));
+    if (widget == nullptr || !GTK_IS_LABEL(widget))
+        return {};
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(widget)), &width, &height);
+    return {width, height};
 }

@@ -141,6 +141,10 @@ private:
 // Sends a click to a button as the toolkit does for a real one.
 void Click(wxWindow* button);
 
+// The size of a static text's text as the toolkit lays it out to draw it,
+// all its lines: what the text needs to be seen whole.
+wxSize DrawnTextSize(wxWindow* label);
+
 // Moves the keyboard focus for real and lets the focus events arrive; fails
 // the test when the focus never gets there.
 void MoveFocusTo(wxWindow* window,
