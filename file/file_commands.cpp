@@ -122,7 +122,8 @@ bool FileCommands::OpenFile(const wxString& path)
 {
     m_fileName = path;
     Program program;
-    const bool read = ReadProgramFileAt(m_fileName.utf8_string(), program);
+    ProgramFileEnding ending = ProgramFileEnding::kEndLine;
+    const bool read = ReadProgramFileAt(m_fileName.utf8_string(), program, &ending);
     const std::string tooLarge = read ? SizeRefusal(program) : std::string();
     if (read && tooLarge.empty()) {
         // More than the timer holds takes a moment to show.
@@ -131,6 +132,14 @@ bool FileCommands::OpenFile(const wxString& path)
             busy.emplace();
         m_window.ShowOpenedProgram(program);
         m_recentFiles.Add(path);
+        // A file still being written, or cut by a full disk, ends after a
+        // whole line: what it holds may be only the start of the program.
+        if (ending == ProgramFileEnding::kNoEndLine) {
+            wxMessageDialog notice(m_window.GetDialogParent(),
+                                   "This file has no end line, so it may be cut short: check its triggers.",
+                                   "Tavlin - Open", wxOK | wxICON_WARNING);
+            notice.ShowModal();
+        }
         return true;
     }
     m_fileName.clear();

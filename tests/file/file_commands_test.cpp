@@ -555,3 +555,39 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNotAProgramFileWithoutReadingIt)
         EXPECT_TRUE(frame->m_files->GetFileName().empty()) << path;
     }
 }
+
+// A file cut inside a line (still being written, or by a full disk) would
+// give a number the writer never wrote; one cut after a whole line opens
+// with what it holds, and the user is told once that it may be short.
+TEST_F(FileCommandsTest, ACutFileIsRefusedOrOpensWithAWarning)
+{
+    const std::string whole = FormatProgramFile({{8'359'000, 0xFE, {{true, 5'000}}}});
+    const std::string cutInNumber = whole.substr(0, whole.find("8359000") + 6);
+    const std::string cutAfterLine = whole.substr(0, whole.find("\t</Trigger>"));
+    const std::string path = ScratchPath("growing.tvl");
+
+    WriteBytes(path, cutInNumber);
+    frame->Compose(kSample);
+    frame->SetModified(false);
+    answers = {path};
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnOpen),
+                  ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
+                                "Tavlin - Open error", wxICON_HAND));
+    EXPECT_TRUE(frame->m_triggers.empty());
+    EXPECT_TRUE(frame->m_files->GetFileName().empty());
+
+    WriteBytes(path, cutAfterLine);
+    answers = {path};
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnOpen),
+                  ExpectMessage("This file has no end line, so it may be cut short: check its triggers.",
+                                "Tavlin - Open", wxICON_WARNING));
+    EXPECT_EQ(frame->GetProgram(), (Program{{8'359'000, 0xFE, {{true, 5'000}}}}));
+    EXPECT_EQ(frame->m_files->GetFileName(), path);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+
+    // The whole file opens without a word.
+    WriteBytes(path, whole);
+    answers = {path};
+    frame->SelectMenu(&MainFrame::OnOpen);
+    EXPECT_EQ(frame->GetProgram(), (Program{{8'359'000, 0xFE, {{true, 5'000}}}}));
+}
