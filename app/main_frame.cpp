@@ -239,6 +239,7 @@ void MainFrame::RefreshCommandStates()
 void MainFrame::ConnectHandlers()
 {
     Connect(wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MainFrame::OnClose));
+    Connect(wxEVT_ACTIVATE, wxActivateEventHandler(MainFrame::OnActivate));
     // The buttons' clicks rise to the window like the menu commands.
     for (const ConnectedRoute& route : m_routes)
         Connect(route.firstId, route.lastId, route.eventType,
@@ -250,6 +251,7 @@ void MainFrame::ConnectHandlers()
 void MainFrame::DisconnectHandlers()
 {
     Disconnect(wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MainFrame::OnClose));
+    Disconnect(wxEVT_ACTIVATE, wxActivateEventHandler(MainFrame::OnActivate));
     for (const ConnectedRoute& route : m_routes)
         Disconnect(route.firstId, route.lastId, route.eventType,
                    wxCommandEventHandler(MainFrame::OnCommand));
@@ -313,6 +315,15 @@ void MainFrame::OnClose(wxCloseEvent&)
         return;
     SaveGeometry();
     Destroy();
+}
+
+void MainFrame::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    // Asked once the activation is over: a message box shown from within it
+    // would take the focus from a window still being given it.
+    if (event.GetActive())
+        CallAfter([this] { m_files->OfferReloadIfChanged(); });
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)

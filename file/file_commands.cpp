@@ -5,9 +5,11 @@
 #include <string>
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "file/file_stamp.h"
 #include "file/path_prompt.h"
 #include "file/program_file_reader.h"
 #include "file/program_file_writer.h"
@@ -25,11 +27,72 @@ int AskToSave(wxWindow* parent)
     return question.ShowModal();
 }
 
+// The path as the file system takes it.
+std::string DiskPath(const wxString& path)
+{
+    return path.utf8_string();
+}
+
+wxString ShownName(const wxString& path)
+{
+    return wxFileName(path).GetFullName();
+}
+
 }  // namespace
 
 FileCommands::FileCommands(ProgramWindow& window, wxMenuItem* recentItem)
     : m_window(window), m_recentFiles(recentItem)
 {
+}
+
+FileCommands::~FileCommands() = default;
+
+FileCommands::ChangedAnswer FileCommands::AskIfChangedOnDisk()
+{
+    // A file that is gone has nothing to lose; one that cannot be looked at
+    // is left to the write, which reports what fails.
+    if (!m_stamp)
+        return ChangedAnswer::kReplace;
+    const std::optional<FileStamp> now = StampFile(DiskPath(m_fileName));
+    if (!now || *now == *m_stamp)
+        return ChangedAnswer::kReplace;
+    wxMessageDialog question(m_window.GetDialogParent(),
+                             ShownName(m_fileName) +
+                                 " was changed by another program since it was opened. Replace it with "
+                                 "this program?",
+                             "Tavlin - File changed", wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
+    question.SetYesNoCancelLabels("Replace", wxString::FromUTF8("Save As\u2026"), "Cancel");
+    switch (question.ShowModal()) {
+    case wxID_YES:
+        return ChangedAnswer::kReplace;
+    case wxID_NO:
+        return ChangedAnswer::kSaveAs;
+    default:
+        return ChangedAnswer::kCancel;
+    }
+}
+
+void FileCommands::OfferReloadIfChanged()
+{
+    // The question's own closing gives the window the focus back.
+    if (m_askingToReload || m_fileName.empty() || !m_stamp || m_window.IsModified())
+        return;
+    const std::optional<FileStamp> now = StampFile(DiskPath(m_fileName));
+    if (!now || *now == *m_stamp || (m_keptOver && *now == *m_keptOver))
+        return;
+    m_askingToReload = true;
+    wxMessageDialog question(m_window.GetDialogParent(),
+                             ShownName(m_fileName) + " was changed by another program. Open it again?",
+                             "Tavlin - File changed", wxYES_NO | wxICON_QUESTION);
+    question.SetYesNoLabels("Reload", "Keep This Program");
+    const int answer = question.ShowModal();
+    m_askingToReload = false;
+    if (answer == wxID_YES) {
+        OpenFile(m_fileName);
+        return;
+    }
+    // Asked once for each change; Save still asks before it replaces it.
+    m_keptOver = now;
 }
 
 FileCommands::SaveResult FileCommands::SaveProgram(bool prompt, bool askName)
@@ -42,6 +105,17 @@ FileCommands::SaveResult FileCommands::SaveProgram(bool prompt, bool askName)
         if (answer != wxID_YES)
             return SaveResult::kCancelled;
     }
+    if (!askName && !m_fileName.empty()) {
+        switch (AskIfChangedOnDisk()) {
+        case ChangedAnswer::kReplace:
+            break;
+        case ChangedAnswer::kSaveAs:
+            askName = true;
+            break;
+        case ChangedAnswer::kCancel:
+            return SaveResult::kCancelled;
+        }
+    }
     if (askName || m_fileName.empty()) {
         const wxString path = AskProgramPath(parent, "Please select save file name", wxFD_SAVE);
         if (path.empty())
@@ -50,7 +124,9 @@ FileCommands::SaveResult FileCommands::SaveProgram(bool prompt, bool askName)
         m_fileName = path;
     }
     std::string keptAt;
-    if (WriteFileSafely(m_fileName.utf8_string(), FormatProgramFile(m_window.GetProgram()), keptAt)) {
+    const std::string bytes = FormatProgramFile(m_window.GetProgram());
+    if (WriteFileSafely(DiskPath(m_fileName), bytes, keptAt)) {
+        m_stamp = StampWrittenFile(DiskPath(m_fileName), bytes);
         m_recentFiles.Add(m_fileName);
         return SaveResult::kGoAhead;
     }
@@ -121,9 +197,13 @@ void FileCommands::OpenProgram(const wxString& chosenPath)
 bool FileCommands::OpenFile(const wxString& path)
 {
     m_fileName = path;
+    // Taken before the file is read: a change made while it is read then
+    // counts as a change since it was opened.
+    m_stamp = StampFile(DiskPath(m_fileName));
+    m_keptOver.reset();
     Program program;
     ProgramFileEnding ending = ProgramFileEnding::kEndLine;
-    const bool read = ReadProgramFileAt(m_fileName.utf8_string(), program, &ending);
+    const bool read = ReadProgramFileAt(DiskPath(m_fileName), program, &ending);
     const std::string tooLarge = read ? SizeRefusal(program) : std::string();
     if (read && tooLarge.empty()) {
         // More than the timer holds takes a moment to show.
@@ -143,6 +223,7 @@ bool FileCommands::OpenFile(const wxString& path)
         return true;
     }
     m_fileName.clear();
+    m_stamp.reset();
     m_window.ShowNoProgram();
     wxMessageDialog error(m_window.GetDialogParent(),
                           read ? wxString(tooLarge)

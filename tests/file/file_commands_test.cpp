@@ -591,3 +591,24 @@ TEST_F(FileCommandsTest, ACutFileIsRefusedOrOpensWithAWarning)
     frame->SelectMenu(&MainFrame::OnOpen);
     EXPECT_EQ(frame->GetProgram(), (Program{{8'359'000, 0xFE, {{true, 5'000}}}}));
 }
+
+// The window getting the focus back looks at its file: one replaced by
+// another program meanwhile is offered again while the program is unmodified.
+TEST_F(FileCommandsTest, TheFocusBackOffersAFileReplacedMeanwhile)
+{
+    const std::string path = ScratchPath("hall light.tvl");
+    WriteBytes(path, FormatProgramFile({kSample[0]}));
+    ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(path)));
+    WriteBytes(path, FormatProgramFile(kSample));
+
+    wxActivateEvent activated(wxEVT_ACTIVATE, true, frame->GetId());
+    activated.SetEventObject(frame);
+    wxTEST_DIALOG({
+        frame->GetEventHandler()->ProcessEvent(activated);
+        Yield();
+    },
+                  ExpectMessage("hall light.tvl was changed by another program. Open it again?",
+                                "Tavlin - File changed", wxICON_QUESTION, wxID_YES));
+    EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+}
