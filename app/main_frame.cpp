@@ -311,7 +311,7 @@ void MainFrame::OnClose(wxCloseEvent&)
     // focus again, rather than lose it with the window.
     if (!CommitPendingEdit())
         return;
-    if (m_modified && m_files->SaveProgram(true, true) != FileCommands::SaveResult::kGoAhead)
+    if (m_modified && m_files->SaveProgram(true, false) != FileCommands::SaveResult::kGoAhead)
         return;
     SaveGeometry();
     Destroy();

@@ -116,17 +116,26 @@ FileCommands::SaveResult FileCommands::SaveProgram(bool prompt, bool askName)
             return SaveResult::kCancelled;
         }
     }
-    if (askName || m_fileName.empty()) {
-        const wxString path = AskProgramPath(parent, "Please select save file name", wxFD_SAVE);
+    wxString path = m_fileName;
+    if (askName || path.empty()) {
+        path = AskProgramPath(parent, "Please select save file name", wxFD_SAVE, m_fileName);
         if (path.empty())
             return SaveResult::kCancelled;
-        // Kept even when the write fails, so the next Save tries it again.
-        m_fileName = path;
     }
     std::string keptAt;
     const std::string bytes = FormatProgramFile(m_window.GetProgram());
-    if (WriteFileSafely(DiskPath(m_fileName), bytes, keptAt)) {
+    const bool written = WriteFileSafely(DiskPath(path), bytes, keptAt);
+    // A program with a file keeps it after a failed Save As, so that Save
+    // does not go on writing where the user tried once; one without takes
+    // the name, so that Save tries it again.
+    if (written || m_fileName.empty()) {
+        if (path != m_fileName)
+            m_stamp.reset();
+        m_fileName = path;
+    }
+    if (written) {
         m_stamp = StampWrittenFile(DiskPath(m_fileName), bytes);
+        m_keptOver.reset();
         m_recentFiles.Add(m_fileName);
         return SaveResult::kGoAhead;
     }
@@ -136,7 +145,7 @@ FileCommands::SaveResult FileCommands::SaveProgram(bool prompt, bool askName)
         keptAt.empty() ? wxString("Unable to save file. Please verify the path is valid and writable.")
                        : "Unable to save the program under its name; the old file is gone. The program "
                          "is saved in " + wxString::FromUTF8(keptAt) + " - rename that file to " +
-                             m_fileName + " to keep it.";
+                             path + " to keep it.";
     wxMessageDialog error(parent, message, "Tavlin - Save error", wxOK | wxICON_ERROR);
     error.ShowModal();
     return SaveResult::kFailed;
@@ -174,7 +183,7 @@ void FileCommands::OpenProgram(const wxString& chosenPath)
     if (m_window.IsModified() && !m_window.GetProgram().empty()) {
         switch (AskToSave(m_window.GetDialogParent())) {
         case wxID_YES:
-            if (SaveProgram(false, true) != SaveResult::kGoAhead)
+            if (SaveProgram(false, false) != SaveResult::kGoAhead)
                 return;
             m_window.SetModified(false);
             break;
@@ -187,7 +196,7 @@ void FileCommands::OpenProgram(const wxString& chosenPath)
 
     const wxString path =
         chosenPath.empty()
-            ? AskProgramPath(m_window.GetDialogParent(), "Please select file to open", wxFD_OPEN)
+            ? AskProgramPath(m_window.GetDialogParent(), "Please select file to open", wxFD_OPEN, m_fileName)
             : chosenPath;
     if (path.empty())
         return;

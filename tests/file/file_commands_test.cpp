@@ -306,6 +306,9 @@ TEST_F(FileCommandsTest, OpenOverUnsavedWorkGivesItUpOnlyForAChosenFile)
          unsaved, false},
     };
     for (const Case& c : cases) {
+        // A program of no file: Yes asks for a name (one opened before
+        // would be saved to its own file).
+        frame->m_files->SetFileName(wxString());
         frame->ClearTriggers();
         frame->Compose(unsaved);
         answers = c.paths;
@@ -366,7 +369,21 @@ TEST_F(FileCommandsTest, ClosingAModifiedProgramAsksToSave)
     stored << store.rdbuf();
     EXPECT_EQ(stored.str().find("Width="), std::string::npos) << stored.str();
 
-    // Yes still asks for a name, even with a current file.
+    // Yes saves to the program's own file, as Save does, without a dialog.
+    wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
+                                                    "Tavlin - Save program?", 0, wxID_YES));
+    EXPECT_TRUE(WaitFor([&] {
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
+               wxTopLevelWindows.end();
+    }));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(ReadBytes(ScratchPath("current.tvl")), FormatProgramFile(kSample));
+}
+
+// A program without a file of its own is asked a name after Yes.
+TEST_F(FileCommandsTest, ClosingAModifiedProgramWithoutAFileAsksForAName)
+{
+    frame->Compose(kSample);
     answers = {""};
     wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
                                                     "Tavlin - Save program?", 0, wxID_YES));
@@ -382,6 +399,8 @@ TEST_F(FileCommandsTest, ClosingAModifiedProgramAsksToSave)
                wxTopLevelWindows.end();
     }));
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].proposed, wxString());
 }
 
 TEST_F(FileCommandsTest, ClosingWithoutSavingEndsAtOnce)

@@ -365,3 +365,51 @@ TEST_F(FileCommandsWindowTest, AFileReplacedWhileModifiedIsNotOfferedButSaveAsks
     EXPECT_EQ(ReadBytes(path), FormatProgramFile({kWeek[0]}));
     EXPECT_FALSE(window.modified);
 }
+
+// Yes at the save question before an Open saves to the program's own file,
+// as Save does; the file dialogs open on that file's folder and name.
+TEST_F(FileCommandsWindowTest, YesSavesToTheProgramsOwnFileAndDialogsOpenOnIt)
+{
+    const std::string path = WriteProgram("hall light.tvl", kWeek);
+    const std::string sunday = WriteProgram("sunday.tvl", kSunday);
+    ASSERT_TRUE(commands->OpenFile(path));
+    window.program = {kWeek[0]};
+    window.modified = true;
+
+    answers = {sunday};
+    wxTEST_DIALOG(commands->Open(), ExpectMessage(kSaveQuestion, kSaveCaption, 0, wxID_YES));
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile({kWeek[0]}));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].style, wxFD_OPEN);
+    EXPECT_EQ(questions[0].proposed, path);
+    EXPECT_EQ(window.program, kSunday);
+
+    answers = {""};
+    commands->SaveAs();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].style, wxFD_SAVE);
+    EXPECT_EQ(questions[1].proposed, sunday);
+}
+
+// A Save As that fails (a read-only folder, a full stick) leaves the program
+// with its own file: the next Save goes there, not to the name that failed.
+TEST_F(FileCommandsWindowTest, AFailedSaveAsKeepsTheProgramsOwnFileForSave)
+{
+    const std::string path = WriteProgram("hall light.tvl", kWeek);
+    ASSERT_TRUE(commands->OpenFile(path));
+    window.program = kSunday;
+    window.modified = true;
+
+    const std::string failing = ScratchPath("no-such-folder/hall light.tvl");
+    answers = {failing};
+    wxTEST_DIALOG(commands->SaveAs(),
+                  ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
+                                "Tavlin - Save error", wxICON_ERROR));
+    EXPECT_EQ(commands->GetFileName(), path);
+    EXPECT_TRUE(window.modified);
+
+    commands->Save();
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSunday));
+    EXPECT_FALSE(window.modified);
+}

@@ -207,7 +207,7 @@ ProgramPathAsker AnswerPathsFrom(std::deque<wxString>& answers, std::vector<Aske
 {
     return [&answers, questions](wxWindow*, const wxString& message, long style) {
         if (questions)
-            questions->push_back({message, style});
+            questions->push_back({message, style, ProposedProgramPath()});
         if (answers.empty()) {
             ADD_FAILURE() << "Unexpected file dialog: " << message;
             return wxString();
