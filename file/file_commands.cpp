@@ -212,8 +212,10 @@ bool FileCommands::OpenFile(const wxString& path)
     m_keptOver.reset();
     Program program;
     ProgramFileEnding ending = ProgramFileEnding::kEndLine;
-    const bool read = ReadProgramFileAt(DiskPath(m_fileName), program, &ending);
-    const std::string tooLarge = read ? SizeRefusal(program) : std::string();
+    bool beyondLimit = false;
+    const bool read = ReadProgramFileAt(DiskPath(m_fileName), program, &ending, kMostFileBytesRead, beyondLimit);
+    const std::string tooLarge =
+        beyondLimit ? FileSizeRefusal() : read ? SizeRefusal(program) : std::string();
     if (read && tooLarge.empty()) {
         // More than the timer holds takes a moment to show.
         std::optional<wxBusyCursor> busy;
@@ -235,10 +237,12 @@ bool FileCommands::OpenFile(const wxString& path)
     m_stamp.reset();
     m_window.ShowNoProgram();
     wxMessageDialog error(m_window.GetDialogParent(),
-                          read ? wxString(tooLarge)
-                               : "Unable to open file. Please verify the path and file type are valid.",
+                          !tooLarge.empty() ? wxString(tooLarge)
+                                            : "Unable to open file. Please verify the path and file type are valid.",
                           "Tavlin - Open error", wxICON_HAND);
-    if (read)
+    if (beyondLimit)
+        error.SetExtendedMessage(FileSizeRefusalDetail());
+    else if (read)
         error.SetExtendedMessage(SizeRefusalDetail(program));
     error.ShowModal();
     m_recentFiles.Drop(path);

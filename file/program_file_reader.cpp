@@ -232,6 +232,29 @@ bool ReadProgramFilePieces(const FilePieceReader& read, Program& program, Progra
     return accepted;
 }
 
+bool ReadProgramFileAt(const std::string& utf8Path, Program& program, ProgramFileEnding* ending,
+                       std::size_t mostBytes, bool& beyondLimit)
+{
+    beyondLimit = false;
+    const FilePieceReader read = OpenRegularFileReader(utf8Path, kMaxLineLength + 2);
+    if (!read) {
+        return false;
+    }
+    std::size_t given = 0;
+    const FilePieceReader bounded = [&](std::string_view& piece) {
+        if (!read(piece)) {
+            return false;
+        }
+        given += piece.size();
+        if (given > mostBytes) {
+            beyondLimit = true;
+            return false;
+        }
+        return true;
+    };
+    return ReadProgramFilePieces(bounded, program, ending);
+}
+
 bool ReadProgramFileAt(const std::string& utf8Path, Program& program, ProgramFileEnding* ending)
 {
     // Read a line's length at a time: a file that is not a program file is

@@ -26,6 +26,12 @@ bool ParseProgramFile(std::string_view bytes, Program& program, ProgramFileEndin
 bool ReadProgramFileAt(const std::string& utf8Path, Program& program,
                        ProgramFileEnding* ending = nullptr);
 
+// The same, reading at most `mostBytes` of the file: one that goes on beyond
+// them before its end line is rejected with `beyondLimit` set, and nothing
+// more of it is read (it may be growing without end).
+bool ReadProgramFileAt(const std::string& utf8Path, Program& program, ProgramFileEnding* ending,
+                       std::size_t mostBytes, bool& beyondLimit);
+
 // Parses a program file given piece by piece, as ReadProgramFileAt reads one:
 // `read` sets the next piece (an empty one at the end of the file) and
 // returns false when the file cannot be read, which rejects it. The pieces
