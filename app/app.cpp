@@ -3,6 +3,8 @@
 
 #include "app/display_backend.h"
 #include "app/main_frame.h"
+#include "file/safe_file_write.h"
+#include "window/settings_store.h"
 
 // The toolkit creates the App itself, inside wxEntry: started that way, it
 // reports a missing display on standard error instead of in a message box
@@ -33,6 +35,10 @@ App::App()
 
 bool App::OnInit()
 {
+    // The settings are replaced as a whole, as a program file is.
+    UseSettingsFileWriter([](const std::string& path, const std::string& bytes) {
+        return WriteFileSafely(path, bytes);
+    });
     // In pixels of a 96-DPI screen: Windows counts the screen's own.
     auto* frame = new MainFrame(MainFrame::kTitle, wxDefaultPosition,
                                 wxWindow::FromDIP(wxSize(315, 450), nullptr));

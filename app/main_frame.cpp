@@ -245,6 +245,7 @@ void MainFrame::RefreshCommandStates()
 void MainFrame::ConnectHandlers()
 {
     Connect(wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MainFrame::OnClose));
+    Connect(wxEVT_ACTIVATE, wxActivateEventHandler(MainFrame::OnActivate));
     // The buttons' clicks rise to the window like the menu commands.
     for (const ConnectedRoute& route : m_routes)
         Connect(route.firstId, route.lastId, route.eventType,
@@ -256,6 +257,7 @@ void MainFrame::ConnectHandlers()
 void MainFrame::DisconnectHandlers()
 {
     Disconnect(wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MainFrame::OnClose));
+    Disconnect(wxEVT_ACTIVATE, wxActivateEventHandler(MainFrame::OnActivate));
     for (const ConnectedRoute& route : m_routes)
         Disconnect(route.firstId, route.lastId, route.eventType,
                    wxCommandEventHandler(MainFrame::OnCommand));
@@ -315,10 +317,19 @@ void MainFrame::OnClose(wxCloseEvent&)
     // focus again, rather than lose it with the window.
     if (!CommitPendingEdit())
         return;
-    if (m_modified && m_files->SaveProgram(true, true) != FileCommands::SaveResult::kGoAhead)
+    if (m_modified && m_files->SaveProgram(true, false) != FileCommands::SaveResult::kGoAhead)
         return;
     SaveGeometry();
     Destroy();
+}
+
+void MainFrame::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    // Asked once the activation is over: a message box shown from within it
+    // would take the focus from a window still being given it.
+    if (event.GetActive())
+        CallAfter([this] { m_files->OfferReloadIfChanged(); });
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)

@@ -92,6 +92,9 @@ public:
     virtual void OnWeekOverview(wxCommandEvent& event);
     virtual void OnAbout(wxCommandEvent& event);
     virtual void OnClose(wxCloseEvent& event);
+    // The window has the focus back: a file another program changed meanwhile
+    // may be opened again.
+    void OnActivate(wxActivateEvent& event);
 
     // The commands' enabled rules.
     // A typed edit not read yet is a change Undo takes back (see OnUndo).

@@ -2,8 +2,11 @@
 // program is given up, over the window that shows the program.
 #pragma once
 
+#include <optional>
+
 #include <wx/string.h>
 
+#include "file/file_stamp.h"
 #include "file/recent_files.h"
 
 class ProgramWindow;
@@ -14,11 +17,17 @@ public:
     // `recentItem` is File > Open Recent, whose submenu lists the recent
     // files under the ids of RecentFiles.
     FileCommands(ProgramWindow& window, wxMenuItem* recentItem);
+    ~FileCommands();
 
     // The file the program was last opened from or saved to; empty at
     // start and after a file that could not be opened.
     const wxString& GetFileName() const { return m_fileName; }
-    void SetFileName(const wxString& path) { m_fileName = path; }
+    // A name set here has not been read: Save writes it without looking.
+    void SetFileName(const wxString& path)
+    {
+        m_fileName = path;
+        m_stamp.reset();
+    }
 
     void Open();
     // The recent file listed under this menu id.
@@ -36,12 +45,26 @@ public:
     // Replaces the program with the file's, as File > Open does once a file
     // is chosen; an unreadable file is reported and leaves an empty program.
     bool OpenFile(const wxString& path);
+    // When another program has changed the file since it was opened or
+    // saved, and the program shown is not modified, offers to open it again;
+    // each change is offered once.
+    void OfferReloadIfChanged();
 
 private:
+    enum class ChangedAnswer { kReplace, kSaveAs, kCancel };
+    // Before Save writes over the file: when another program has changed it,
+    // asks whether to replace it, save elsewhere or not save.
+    ChangedAnswer AskIfChangedOnDisk();
+
     // Open, with the save question first; an empty path asks for one.
     void OpenProgram(const wxString& chosenPath);
 
     ProgramWindow& m_window;
     wxString m_fileName;
+    // The file as it was opened or last saved; none without a file.
+    std::optional<FileStamp> m_stamp;
+    // A change the user chose to keep the program over.
+    std::optional<FileStamp> m_keptOver;
+    bool m_askingToReload = false;
     RecentFiles m_recentFiles;
 };

@@ -20,12 +20,24 @@ ProgramPathAsker& ReplacedAsker()
     return asker;
 }
 
-ChosenPath ShowFileDialog(wxWindow* parent, const wxString& message, const wxString& wildcard,
-                          long style)
+wxString& Proposed()
 {
-    if (ReplacedAsker())
-        return ReplacedAsker()(parent, message, style);
-    wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, style,
+    static wxString path;
+    return path;
+}
+
+ChosenPath ShowFileDialog(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                          long style, const wxString& current = wxString())
+{
+    if (ReplacedAsker()) {
+        Proposed() = current;
+        ChosenPath chosen = ReplacedAsker()(parent, message, style);
+        Proposed().clear();
+        return chosen;
+    }
+    const wxFileName proposed(current);
+    wxFileDialog dialog(parent, message, current.empty() ? wxString() : proposed.GetPath(),
+                        current.empty() ? wxString() : proposed.GetFullName(), wildcard, style,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return {};
@@ -50,9 +62,9 @@ bool AskToReplace(wxWindow* parent, const wxString& path)
 // without extension gets `extension`. The file dialog asks nothing itself:
 // GTK's would ask about the name as typed, not the one written.
 wxString AskPathToSave(wxWindow* parent, const wxString& message, const wxString& wildcard,
-                       const wxString& extension)
+                       const wxString& extension, const wxString& current = wxString())
 {
-    const ChosenPath chosen = ShowFileDialog(parent, message, wildcard, wxFD_SAVE);
+    const ChosenPath chosen = ShowFileDialog(parent, message, wildcard, wxFD_SAVE, current);
     if (chosen.path.empty())
         return wxString();
     wxString path = chosen.path;
@@ -68,11 +80,11 @@ wxString AskPathToSave(wxWindow* parent, const wxString& message, const wxString
 
 }  // namespace
 
-wxString AskProgramPath(wxWindow* parent, const wxString& message, long style)
+wxString AskProgramPath(wxWindow* parent, const wxString& message, long style, const wxString& current)
 {
     if (style & wxFD_SAVE)
-        return AskPathToSave(parent, message, kProgramFilters, "tvl");
-    return ShowFileDialog(parent, message, kProgramFilters, style).path;
+        return AskPathToSave(parent, message, kProgramFilters, "tvl", current);
+    return ShowFileDialog(parent, message, kProgramFilters, style, current).path;
 }
 
 wxString AskPicturePath(wxWindow* parent, const wxString& message)
@@ -83,4 +95,9 @@ wxString AskPicturePath(wxWindow* parent, const wxString& message)
 ProgramPathAsker ReplaceProgramPathAsker(ProgramPathAsker asker)
 {
     return std::exchange(ReplacedAsker(), std::move(asker));
+}
+
+const wxString& ProposedProgramPath()
+{
+    return Proposed();
 }

@@ -13,8 +13,10 @@ class wxWindow;
 // filter is selected gets ".tvl", as the Windows dialog itself does, and a
 // file already at the path that results is only replaced once the user says
 // so (the dialog's own question would be about the name as typed); "No"
-// cancels.
-wxString AskProgramPath(wxWindow* parent, const wxString& message, long style);
+// cancels. The dialog opens on the folder and name of `current`, the
+// program's own file, where it has one.
+wxString AskProgramPath(wxWindow* parent, const wxString& message, long style,
+                        const wxString& current = wxString());
 
 // Shows a file dialog for saving a PNG picture; a name without extension gets
 // ".png", and an existing file is only replaced once the user says so.
@@ -40,3 +42,6 @@ struct ChosenPath {
 // is returned. An empty asker brings the dialogs back.
 using ProgramPathAsker = std::function<ChosenPath(wxWindow*, const wxString&, long)>;
 ProgramPathAsker ReplaceProgramPathAsker(ProgramPathAsker asker);
+// While an asker answers: the path the file dialog would have opened on
+// (empty when it opens on no file).
+const wxString& ProposedProgramPath();

@@ -35,13 +35,16 @@ constexpr std::string_view kIntervalPattern = "\t\t<Interval state=\"%hu\" ms=\"
 constexpr std::string_view kFooter = "</TavlinTimer>";
 constexpr std::string_view kTriggerEnd = "\t</Trigger>";
 
-enum class LineResult { kLine, kEndOfFile, kTooLong, kReadError };
+// kCutLine: the file ends inside a line, one that has no line end and stops
+// before the `>` that closes every line the writer makes.
+enum class LineResult { kLine, kEndOfFile, kTooLong, kCutLine, kReadError };
 
 // Splits the file into lines at LF, taking the file piece by piece, so that
 // no more of it is read than the lines asked for, and no line further than
 // one character past the longest a line may be. The last line needs no line
-// end, and a CR at the end of a line belongs to its line end (also when a
-// file was cut between CR and LF); any other CR is part of the line.
+// end if it is whole, and a CR at the end of a line belongs to its line end
+// (also when a file was cut between CR and LF); any other CR is part of the
+// line.
 class LineSource {
 public:
     explicit LineSource(FilePieceReader read) : m_read(std::move(read)) {}
@@ -50,6 +53,7 @@ public:
     {
         line.clear();
         bool any = false;
+        bool ended = false;
         for (;;) {
             if (m_rest.empty()) {
                 if (!m_read(m_rest)) {
@@ -67,6 +71,7 @@ public:
             if (end != std::string_view::npos) {
                 line.append(m_rest.substr(0, end));
                 m_rest.remove_prefix(end + 1);
+                ended = true;
                 break;
             }
             const std::size_t taken = std::min(room, m_rest.size());
@@ -82,7 +87,16 @@ public:
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        return line.size() > kMaxLineLength ? LineResult::kTooLong : LineResult::kLine;
+        if (line.size() > kMaxLineLength) {
+            return LineResult::kTooLong;
+        }
+        // A file cut in the middle of a number would otherwise give a
+        // smaller number ("8359000" cut to "835900"), and a name cut short
+        // is no line at all.
+        if (!ended && (line.empty() || line.back() != '>')) {
+            return LineResult::kCutLine;
+        }
+        return LineResult::kLine;
     }
 
 private:
@@ -144,7 +158,7 @@ std::size_t ScanLine(std::string_view line, std::string_view pattern, uint32_t (
 
 namespace {
 
-bool ParseLines(LineSource& lines, Program& program)
+bool ParseLines(LineSource& lines, Program& program, ProgramFileEnding& ending)
 {
     std::string line;
     uint32_t numbers[3];
@@ -155,13 +169,14 @@ bool ParseLines(LineSource& lines, Program& program)
         return false;
     }
 
-    // A file may stop without its footer or the last trigger's end line:
-    // what was read up to there is the program. Lines after the footer are
-    // never read.
+    // A file may stop after a whole line without its footer or the last
+    // trigger's end line: what was read up to there is the program, and the
+    // caller is told. Lines after the footer are never read.
     bool inTrigger = false;
     for (;;) {
         LineResult result = lines.Next(line);
         if (result == LineResult::kEndOfFile) {
+            ending = ProgramFileEnding::kNoEndLine;
             return true;
         }
         if (result != LineResult::kLine) {
@@ -169,6 +184,7 @@ bool ParseLines(LineSource& lines, Program& program)
         }
         if (!inTrigger) {
             if (line == kFooter) {
+                ending = ProgramFileEnding::kEndLine;
                 return true;
             }
             if (ScanLine(line, kTriggerPattern, numbers) != 3) {
@@ -195,26 +211,54 @@ bool ParseLines(LineSource& lines, Program& program)
 
 }  // namespace
 
-bool ParseProgramFile(std::string_view bytes, Program& program)
+bool ParseProgramFile(std::string_view bytes, Program& program, ProgramFileEnding* ending)
 {
     return ReadProgramFilePieces(
         [bytes](std::string_view& piece) mutable {
             piece = std::exchange(bytes, {});
             return true;
         },
-        program);
+        program, ending);
 }
 
-bool ReadProgramFilePieces(const FilePieceReader& read, Program& program)
+bool ReadProgramFilePieces(const FilePieceReader& read, Program& program, ProgramFileEnding* ending)
 {
     LineSource lines(read);
-    return ParseLines(lines, program);
+    ProgramFileEnding found = ProgramFileEnding::kEndLine;
+    const bool accepted = ParseLines(lines, program, found);
+    if (accepted && ending) {
+        *ending = found;
+    }
+    return accepted;
 }
 
-bool ReadProgramFileAt(const std::string& utf8Path, Program& program)
+bool ReadProgramFileAt(const std::string& utf8Path, Program& program, ProgramFileEnding* ending,
+                       std::size_t mostBytes, bool& beyondLimit)
+{
+    beyondLimit = false;
+    const FilePieceReader read = OpenRegularFileReader(utf8Path, kMaxLineLength + 2);
+    if (!read) {
+        return false;
+    }
+    std::size_t given = 0;
+    const FilePieceReader bounded = [&](std::string_view& piece) {
+        if (!read(piece)) {
+            return false;
+        }
+        given += piece.size();
+        if (given > mostBytes) {
+            beyondLimit = true;
+            return false;
+        }
+        return true;
+    };
+    return ReadProgramFilePieces(bounded, program, ending);
+}
+
+bool ReadProgramFileAt(const std::string& utf8Path, Program& program, ProgramFileEnding* ending)
 {
     // Read a line's length at a time: a file that is not a program file is
     // refused after its first line, however large it is.
     const FilePieceReader read = OpenRegularFileReader(utf8Path, kMaxLineLength + 2);
-    return read && ReadProgramFilePieces(read, program);
+    return read && ReadProgramFilePieces(read, program, ending);
 }

@@ -44,6 +44,19 @@ std::string SizeRefusal(const Program& program)
            std::to_string(kTimerMemory) + " bytes.";
 }
 
+std::string FileSizeRefusal()
+{
+    return "This file holds more than the editor opens; the timer holds at most " +
+           std::to_string(kTimerMemory) + " bytes.";
+}
+
+std::string FileSizeRefusalDetail()
+{
+    return "The editor opens programs of up to " + WithThousands(kMostBytesOpened) +
+           " bytes; this file goes on beyond " + WithThousands(kMostFileBytesRead) +
+           " bytes of text, and was not read further.";
+}
+
 std::string SizeRefusalDetail(const Program& program)
 {
     return "The editor opens programs of up to " + WithThousands(kMostBytesOpened) +

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,26 +60,104 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-// Creates a new file in `folder` under a name no other file has, readable by
-// the user alone until it has the permissions it is to keep. The name does
-// not grow with the target's, so a target whose name has the longest length
-// allowed still gets a temporary file.
-int CreateTemporaryIn(const std::string& folder, std::string& temporaryPath)
+std::string NameOf(const std::string& path)
 {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr char kTemporaryPrefix[] = ".tavlin-save-";
+constexpr std::size_t kTemporaryPrefixLength = sizeof kTemporaryPrefix - 1;
+constexpr std::size_t kSuffixLength = 6;
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+std::string RandomTemporaryName()
+{
     std::random_device seed;
     std::minstd_rand random(seed());
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    std::string name = kTemporaryPrefix;
+    for (std::size_t i = 0; i < kSuffixLength; ++i)
+        name += kLetters[letter(random)];
+    return name;
+}
+
+bool IsTemporaryName(const char* name)
+{
+    const std::string_view text(name);
+    if (text.size() != kTemporaryPrefixLength + kSuffixLength || text.compare(0, kTemporaryPrefixLength, kTemporaryPrefix) != 0)
+        return false;
+    return text.find_first_not_of(kLetters, kTemporaryPrefixLength) == std::string_view::npos;
+}
+
+// A temporary file in the folder, made relative to the folder's descriptor
+// so that its path never has to fit in PATH_MAX. Where the file system has
+// it, the file has no name at all until it is complete (O_TMPFILE): a kill
+// before then leaves nothing behind. `named` tells whether it has one.
+int CreateTemporaryIn(int folder, std::string& name, bool& named)
+{
+#ifdef O_TMPFILE
+    const int unnamed = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        named = false;
+        name.clear();
+        return unnamed;
+    }
+#endif
+    named = true;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(6, 'x');
-        for (char& c : suffix)
-            c = kLetters[letter(random)];
-        temporaryPath = folder + "/.tavlin-save-" + suffix;
-        const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        name = RandomTemporaryName();
+        const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// Gives a complete unnamed temporary file a name in the folder, just before
+// it is renamed over the target. Through /proc, as linking a descriptor
+// itself needs a privilege.
+bool NameTemporary(int fd, int folder, std::string& name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = RandomTemporaryName();
+        if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+#ifdef AT_EMPTY_PATH
+        if (errno == ENOENT && linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+#endif
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Temporary files of an earlier save that was killed, or lost its power,
+// before it could remove its own: those of our own name pattern, owned by
+// this user and untouched for a day (no save takes that long), are removed.
+// A folder that cannot be listed is left as it is.
+void RemoveOldTemporaryFiles(int folder)
+{
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    DIR* entries = fdopendir(listed);
+    if (!entries) {
+        close(listed);
+        return;
+    }
+    const time_t dayAgo = time(nullptr) - 24 * 60 * 60;
+    while (const dirent* entry = readdir(entries)) {
+        if (!IsTemporaryName(entry->d_name))
+            continue;
+        struct stat status {};
+        if (fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == geteuid() && status.st_mtime < dayAgo)
+            unlinkat(folder, entry->d_name, 0);
+    }
+    closedir(entries);
 }
 
 bool WriteAll(int fd, const std::string& bytes)
@@ -110,9 +190,9 @@ bool TakeOverPermissions(int fd, const struct stat& old)
 // user may write but not read (a drop box) cannot be opened, and some file
 // systems cannot flush a folder; the rename is then as durable as the file
 // system makes it. Only an input/output error says the disk lost it.
-bool FlushFolder(const std::string& folder)
+bool FlushFolder(int folder)
 {
-    FileDescriptor fd(Calls().openFolder(folder.c_str()));
+    FileDescriptor fd(Calls().openFolder(folder));
     if (fd.Get() < 0)
         return true;
     return Calls().flush(fd.Get()) == 0 || errno != EIO;
@@ -161,23 +241,35 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes)
             return false;
     }
 
-    std::string temporaryPath;
-    const std::string folder = FolderOf(target);
-    FileDescriptor fd(CreateTemporaryIn(folder, temporaryPath));
+    // Everything from here on is relative to the folder: the target's path
+    // may be as long as the system allows, with no room for more.
+    const std::string folderPath = FolderOf(target);
+    const std::string targetName = NameOf(target);
+    FileDescriptor folder(open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0)
+        return false;
+    RemoveOldTemporaryFiles(folder.Get());
+
+    std::string temporaryName;
+    bool named = false;
+    FileDescriptor fd(CreateTemporaryIn(folder.Get(), temporaryName, named));
     if (fd.Get() < 0)
         return false;
-    const bool written = WriteTemporary(fd.Get(), bytes, exists ? &old : nullptr);
-    if (!fd.Close() || !written) {
-        unlink(temporaryPath.c_str());
+    bool complete = WriteTemporary(fd.Get(), bytes, exists ? &old : nullptr);
+    if (complete && !named)
+        named = complete = NameTemporary(fd.Get(), folder.Get(), temporaryName);
+    if (!fd.Close() || !complete) {
+        if (named)
+            unlinkat(folder.Get(), temporaryName.c_str(), 0);
         return false;
     }
     if (BeforeReplace())
-        BeforeReplace()(temporaryPath);
-    if (Calls().rename(temporaryPath.c_str(), target.c_str()) != 0) {
-        unlink(temporaryPath.c_str());
+        BeforeReplace()(folderPath + "/" + temporaryName);
+    if (Calls().rename(folder.Get(), temporaryName.c_str(), targetName.c_str()) != 0) {
+        unlinkat(folder.Get(), temporaryName.c_str(), 0);
         return false;
     }
-    return FlushFolder(folder);
+    return FlushFolder(folder.Get());
 }
 
 BeforeReplaceHook ReplaceBeforeReplaceHook(BeforeReplaceHook hook)
@@ -194,7 +286,7 @@ DurableWriteCalls SystemDurableWriteCalls()
 {
     return {
         [](int fd) { return fsync(fd); },
-        [](const char* from, const char* to) { return rename(from, to); },
-        [](const char* folder) { return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+        [](int folder, const char* from, const char* to) { return renameat(folder, from, folder, to); },
+        [](int folder) { return openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
     };
 }

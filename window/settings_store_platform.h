@@ -2,6 +2,8 @@
 // implementation per platform, chosen at build time.
 #pragma once
 
+#include <memory>
+
 #include <wx/config.h>
 
 // The store's name: on Windows the registry key
@@ -16,5 +18,5 @@ long SettingsStoreStyle();
 // kept from the user.
 void PrepareSettingsStore();
 
-// Settings of the store that its constructor cannot take.
-void ConfigureSettingsStore(wxConfig& store);
+// Opens the store, keeping its messages from the user while it lives.
+std::unique_ptr<wxConfigBase> CreateSettingsStore();

@@ -106,8 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedCase{316, 0, 0, "This file holds 316 triggers; the timer holds at most 127 bytes.",
                     "The editor opens programs of up to 1,270 bytes; this one takes 1,271 bytes."},
-        RefusedCase{3000, 1, 1, "This file holds 3,000 triggers; the timer holds at most 127 bytes.",
-                    "The editor opens programs of up to 1,270 bytes; this one takes 18,007 bytes."},
+        // Longer than any program the editor opens can be written: not read on.
+        RefusedCase{3000, 1, 1, "This file holds more than the editor opens; the timer holds at most 127 bytes.",
+                    "The editor opens programs of up to 1,270 bytes; this file goes on beyond 162,681 bytes of "
+                    "text, and was not read further."},
+        RefusedCase{1200, 1, 1, "This file holds 1,200 triggers; the timer holds at most 127 bytes.",
+                    "The editor opens programs of up to 1,270 bytes; this one takes 7,207 bytes."},
         RefusedCase{1, 0, 630,
                     "This file holds 1 trigger with 630 intervals; the timer holds at most 127 bytes.",
                     "The editor opens programs of up to 1,270 bytes; this one takes 1,271 bytes."}));

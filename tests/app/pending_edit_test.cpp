@@ -154,6 +154,9 @@ TEST_F(PendingEditTest, OpenAndOpenRecentAskToSaveTheTypedValue)
             const std::string saved =
                 ScratchPath(std::string(command.name) + "-" + edit.name + ".tvl");
             TypeWithoutLeaving(edit);
+            // Of no file, so that Yes asks where to save (it saves a
+            // program's own file in place).
+            frame->m_files->SetFileName(wxString());
             answers = {saved};
             answers.insert(answers.end(), command.openAnswers.begin(), command.openAnswers.end());
             wxTEST_DIALOG(command.run(*frame),

@@ -348,6 +348,9 @@ TEST_F(FileCommandsTest, OpenOverUnsavedWorkGivesItUpOnlyForAChosenFile)
          unsaved, false},
     };
     for (const Case& c : cases) {
+        // A program of no file: Yes asks for a name (one opened before
+        // would be saved to its own file).
+        frame->m_files->SetFileName(wxString());
         frame->ClearTriggers();
         frame->Compose(unsaved);
         answers = c.paths;
@@ -408,7 +411,21 @@ TEST_F(FileCommandsTest, ClosingAModifiedProgramAsksToSave)
     stored << store.rdbuf();
     EXPECT_EQ(stored.str().find("Width="), std::string::npos) << stored.str();
 
-    // Yes still asks for a name, even with a current file.
+    // Yes saves to the program's own file, as Save does, without a dialog.
+    wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
+                                                    "Tavlin - Save program?", 0, wxID_YES));
+    EXPECT_TRUE(WaitFor([&] {
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
+               wxTopLevelWindows.end();
+    }));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(ReadBytes(ScratchPath("current.tvl")), FormatProgramFile(kSample));
+}
+
+// A program without a file of its own is asked a name after Yes.
+TEST_F(FileCommandsTest, ClosingAModifiedProgramWithoutAFileAsksForAName)
+{
+    frame->Compose(kSample);
     answers = {""};
     wxTEST_DIALOG(frame->Close(true), ExpectMessage("Would you like to save this program?",
                                                     "Tavlin - Save program?", 0, wxID_YES));
@@ -424,6 +441,8 @@ TEST_F(FileCommandsTest, ClosingAModifiedProgramAsksToSave)
                wxTopLevelWindows.end();
     }));
     EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].proposed, wxString());
 }
 
 TEST_F(FileCommandsTest, ClosingWithoutSavingEndsAtOnce)
@@ -596,4 +615,61 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNotAProgramFileWithoutReadingIt)
         EXPECT_TRUE(frame->m_triggers.empty()) << path;
         EXPECT_TRUE(frame->m_files->GetFileName().empty()) << path;
     }
+}
+
+// A file cut inside a line (still being written, or by a full disk) would
+// give a number the writer never wrote; one cut after a whole line opens
+// with what it holds, and the user is told once that it may be short.
+TEST_F(FileCommandsTest, ACutFileIsRefusedOrOpensWithAWarning)
+{
+    const std::string whole = FormatProgramFile({{8'359'000, 0xFE, {{true, 5'000}}}});
+    const std::string cutInNumber = whole.substr(0, whole.find("8359000") + 6);
+    const std::string cutAfterLine = whole.substr(0, whole.find("\t</Trigger>"));
+    const std::string path = ScratchPath("growing.tvl");
+
+    WriteBytes(path, cutInNumber);
+    frame->Compose(kSample);
+    frame->SetModified(false);
+    answers = {path};
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnOpen),
+                  ExpectMessage("Unable to open file. Please verify the path and file type are valid.",
+                                "Tavlin - Open error", wxICON_HAND));
+    EXPECT_TRUE(frame->m_triggers.empty());
+    EXPECT_TRUE(frame->m_files->GetFileName().empty());
+
+    WriteBytes(path, cutAfterLine);
+    answers = {path};
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnOpen),
+                  ExpectMessage("This file has no end line, so it may be cut short: check its triggers.",
+                                "Tavlin - Open", wxICON_WARNING));
+    EXPECT_EQ(frame->GetProgram(), (Program{{8'359'000, 0xFE, {{true, 5'000}}}}));
+    EXPECT_EQ(frame->m_files->GetFileName(), path);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+
+    // The whole file opens without a word.
+    WriteBytes(path, whole);
+    answers = {path};
+    frame->SelectMenu(&MainFrame::OnOpen);
+    EXPECT_EQ(frame->GetProgram(), (Program{{8'359'000, 0xFE, {{true, 5'000}}}}));
+}
+
+// The window getting the focus back looks at its file: one replaced by
+// another program meanwhile is offered again while the program is unmodified.
+TEST_F(FileCommandsTest, TheFocusBackOffersAFileReplacedMeanwhile)
+{
+    const std::string path = ScratchPath("hall light.tvl");
+    WriteBytes(path, FormatProgramFile({kSample[0]}));
+    ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(path)));
+    WriteBytes(path, FormatProgramFile(kSample));
+
+    wxActivateEvent activated(wxEVT_ACTIVATE, true, frame->GetId());
+    activated.SetEventObject(frame);
+    wxTEST_DIALOG({
+        frame->GetEventHandler()->ProcessEvent(activated);
+        Yield();
+    },
+                  ExpectMessage("hall light.tvl was changed by another program. Open it again?",
+                                "Tavlin - File changed", wxICON_QUESTION, wxID_YES));
+    EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
 }

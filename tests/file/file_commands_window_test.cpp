@@ -1,6 +1,7 @@
 // The File menu's commands against a stand-in for the window that shows the
 // program: what they ask, write and read, and what they tell the window.
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -238,4 +239,177 @@ TEST_F(FileCommandsWindowTest, OpenRecentOpensTheFileListedUnderTheId)
     commands->OpenRecent(RecentFiles::kLastId + 1);
     EXPECT_EQ(window.shown.size(), 3u);
     EXPECT_EQ(commands->GetFileName(), monday);
+}
+
+namespace {
+
+const char kChangedCaption[] = "Tavlin - File changed";
+
+std::string ChangedQuestion(const std::string& name)
+{
+    return name + " was changed by another program since it was opened. Replace it with this program?";
+}
+
+std::string ReloadQuestion(const std::string& name)
+{
+    return name + " was changed by another program. Open it again?";
+}
+
+}  // namespace
+
+// Two editors on one file: the second one's Save no longer overwrites what
+// the first one saved without a word.
+TEST_F(FileCommandsWindowTest, SaveAsksBeforeReplacingAFileAnotherEditorSaved)
+{
+    const std::string path = WriteProgram("hall light.tvl", kWeek);
+    wxMenu otherMenu;
+    FakeProgramWindow otherWindow;
+    FileCommands other(otherWindow, otherMenu.AppendSubMenu(new wxMenu(), "Open &Recent"));
+    ASSERT_TRUE(commands->OpenFile(path));
+    ASSERT_TRUE(other.OpenFile(path));
+
+    otherWindow.program = kSunday;
+    otherWindow.modified = true;
+    other.Save();
+    ASSERT_EQ(ReadBytes(path), FormatProgramFile(kSunday));
+
+    // Cancel keeps everything as it is, and asks again the next time.
+    window.program = {kWeek[0]};
+    window.modified = true;
+    wxTEST_DIALOG(commands->Save(), ExpectMessage(ChangedQuestion("hall light.tvl"), kChangedCaption,
+                                                  wxICON_WARNING, wxID_CANCEL));
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSunday));
+    EXPECT_TRUE(window.modified);
+    EXPECT_EQ(commands->GetFileName(), path);
+
+    // Save As... saves elsewhere, and leaves the file alone.
+    const std::string elsewhere = ScratchPath("hall light 2.tvl");
+    answers = {elsewhere};
+    wxTEST_DIALOG(commands->Save(), ExpectMessage(ChangedQuestion("hall light.tvl"), kChangedCaption,
+                                                  wxICON_WARNING, wxID_NO));
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSunday));
+    EXPECT_EQ(ReadBytes(elsewhere), FormatProgramFile({kWeek[0]}));
+    EXPECT_EQ(commands->GetFileName(), elsewhere);
+    EXPECT_FALSE(window.modified);
+
+    // Replace writes over the other editor's file; that editor is asked next.
+    ASSERT_TRUE(commands->OpenFile(path));
+    other.Save();  // its own file, as it saved it: no question
+    otherWindow.program = {kSunday[0], kWeek[1]};
+    window.program = {kWeek[1]};
+    other.Save();
+    wxTEST_DIALOG(commands->Save(), ExpectMessage(ChangedQuestion("hall light.tvl"), kChangedCaption,
+                                                  wxICON_WARNING, wxID_YES));
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile({kWeek[1]}));
+    wxTEST_DIALOG(other.Save(), ExpectMessage(ChangedQuestion("hall light.tvl"), kChangedCaption,
+                                              wxICON_WARNING, wxID_CANCEL));
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile({kWeek[1]}));
+    // Saved again by the same editor: its own last save, no question.
+    commands->Save();
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile({kWeek[1]}));
+}
+
+// Replaced by another program while the program shown is unmodified: it is
+// offered again, once for each change.
+TEST_F(FileCommandsWindowTest, AFileReplacedWhileUnmodifiedIsOfferedAgain)
+{
+    const std::string path = WriteProgram("hall light.tvl", kWeek);
+    ASSERT_TRUE(commands->OpenFile(path));
+    commands->OfferReloadIfChanged();  // unchanged: no question
+
+    WriteProgram("hall light.tvl", kSunday);
+    wxTEST_DIALOG(commands->OfferReloadIfChanged(),
+                  ExpectMessage(ReloadQuestion("hall light.tvl"), kChangedCaption, wxICON_QUESTION, wxID_YES));
+    EXPECT_EQ(window.program, kSunday);
+    EXPECT_FALSE(window.modified);
+    commands->OfferReloadIfChanged();
+
+    // Kept: not offered again for the same change, but Save still asks.
+    WriteProgram("hall light.tvl", kWeek);
+    wxTEST_DIALOG(commands->OfferReloadIfChanged(),
+                  ExpectMessage(ReloadQuestion("hall light.tvl"), kChangedCaption, wxICON_QUESTION, wxID_NO));
+    EXPECT_EQ(window.program, kSunday);
+    commands->OfferReloadIfChanged();
+    wxTEST_DIALOG(commands->Save(), ExpectMessage(ChangedQuestion("hall light.tvl"), kChangedCaption,
+                                                  wxICON_WARNING, wxID_CANCEL));
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kWeek));
+
+    // The same bytes under a new file (another program's save through a
+    // temporary file of its own) are a change too.
+    WriteProgram("hall light.tvl.new", kWeek);
+    std::filesystem::rename(path + ".new", path);
+    wxTEST_DIALOG(commands->OfferReloadIfChanged(),
+                  ExpectMessage(ReloadQuestion("hall light.tvl"), kChangedCaption, wxICON_QUESTION, wxID_YES));
+    EXPECT_EQ(window.program, kWeek);
+
+    // A file that is gone is no change to offer.
+    std::filesystem::remove(path);
+    commands->OfferReloadIfChanged();
+    EXPECT_EQ(window.shown.size(), 3u);
+}
+
+// Replaced while the program shown has changes of its own: nothing is
+// offered (the changes would be lost), and Save asks before replacing it.
+TEST_F(FileCommandsWindowTest, AFileReplacedWhileModifiedIsNotOfferedButSaveAsks)
+{
+    const std::string path = WriteProgram("hall light.tvl", kWeek);
+    ASSERT_TRUE(commands->OpenFile(path));
+    window.program = {kWeek[0]};
+    window.modified = true;
+    WriteProgram("hall light.tvl", kSunday);
+
+    commands->OfferReloadIfChanged();
+    EXPECT_EQ(window.program, (Program{kWeek[0]}));
+    wxTEST_DIALOG(commands->Save(), ExpectMessage(ChangedQuestion("hall light.tvl"), kChangedCaption,
+                                                  wxICON_WARNING, wxID_YES));
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile({kWeek[0]}));
+    EXPECT_FALSE(window.modified);
+}
+
+// Yes at the save question before an Open saves to the program's own file,
+// as Save does; the file dialogs open on that file's folder and name.
+TEST_F(FileCommandsWindowTest, YesSavesToTheProgramsOwnFileAndDialogsOpenOnIt)
+{
+    const std::string path = WriteProgram("hall light.tvl", kWeek);
+    const std::string sunday = WriteProgram("sunday.tvl", kSunday);
+    ASSERT_TRUE(commands->OpenFile(path));
+    window.program = {kWeek[0]};
+    window.modified = true;
+
+    answers = {sunday};
+    wxTEST_DIALOG(commands->Open(), ExpectMessage(kSaveQuestion, kSaveCaption, 0, wxID_YES));
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile({kWeek[0]}));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].style, wxFD_OPEN);
+    EXPECT_EQ(questions[0].proposed, path);
+    EXPECT_EQ(window.program, kSunday);
+
+    answers = {""};
+    commands->SaveAs();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].style, wxFD_SAVE);
+    EXPECT_EQ(questions[1].proposed, sunday);
+}
+
+// A Save As that fails (a read-only folder, a full stick) leaves the program
+// with its own file: the next Save goes there, not to the name that failed.
+TEST_F(FileCommandsWindowTest, AFailedSaveAsKeepsTheProgramsOwnFileForSave)
+{
+    const std::string path = WriteProgram("hall light.tvl", kWeek);
+    ASSERT_TRUE(commands->OpenFile(path));
+    window.program = kSunday;
+    window.modified = true;
+
+    const std::string failing = ScratchPath("no-such-folder/hall light.tvl");
+    answers = {failing};
+    wxTEST_DIALOG(commands->SaveAs(),
+                  ExpectMessage("Unable to save file. Please verify the path is valid and writable.",
+                                "Tavlin - Save error", wxICON_ERROR));
+    EXPECT_EQ(commands->GetFileName(), path);
+    EXPECT_TRUE(window.modified);
+
+    commands->Save();
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSunday));
+    EXPECT_FALSE(window.modified);
 }

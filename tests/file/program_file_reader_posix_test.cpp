@@ -202,3 +202,40 @@ TEST(ProgramFileReader, AReadErrorInTheMiddleOfAFileRejectsIt)
     ReplaceFileReadCall(previous);
     EXPECT_EQ(program, whole);
 }
+
+// A program file that goes on and on (still being written, or a large file
+// of valid lines) is refused once more of it than any opened program takes
+// has been read, and not read on.
+TEST(ProgramFileReader, StopsReadingAFileBeyondTheLimit)
+{
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tavlin-limit-" + std::to_string(getpid()) + ".tvl")).string();
+    std::string bytes = "<TavlinTimer version=\"100\" device=\"20637\">\r\n"
+                        "\t<Trigger output=\"0\" type=\"rtc\" days=\"254\" ms=\"1000\">\r\n";
+    while (bytes.size() < 1'000'000)
+        bytes += "\t\t<Interval state=\"1\" ms=\"5\"/>\r\n";
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    size_t bytesRead = 0;
+    const FileReadCall previous = ReplaceFileReadCall([&](int fd, char* buffer, std::size_t size) {
+        const ssize_t count = read(fd, buffer, size);
+        if (count > 0)
+            bytesRead += static_cast<size_t>(count);
+        return count;
+    });
+    struct Case {
+        std::size_t mostBytes;
+        bool accepted;
+    };
+    for (const Case& c : {Case{bytes.size() - 1, false}, Case{bytes.size(), true}, Case{1000, false}}) {
+        bytesRead = 0;
+        Program program;
+        bool beyond = !c.accepted;
+        EXPECT_EQ(ReadProgramFileAt(path, program, nullptr, c.mostBytes, beyond), c.accepted) << c.mostBytes;
+        EXPECT_EQ(beyond, !c.accepted) << c.mostBytes;
+        // At most one piece (a line's length) beyond the limit.
+        EXPECT_LE(bytesRead, c.mostBytes + 257) << c.mostBytes;
+    }
+    ReplaceFileReadCall(previous);
+    std::filesystem::remove(path);
+}

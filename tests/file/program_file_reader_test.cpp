@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/file/program_description.h"
@@ -210,8 +214,19 @@ std::vector<ReaderCase> ReaderCases()
         {"interval_without_quote", WithInterval("\t\t<Interval state=1 ms=5/>"), kReject, {}},
         {"interval_without_line_end", kHeader + kStart + "\t\t<Interval state=\"1\" ms=\"5\"/>", kAccept,
          WithIntervals({on5})},
-        {"interval_cut_after_duration", kHeader + kStart + "\t\t<Interval state=\"1\" ms=\"5", kAccept,
-         WithIntervals({on5})},
+        // A last line without line end that stops before its closing ">" is
+        // cut: its number may be cut too.
+        {"interval_cut_after_duration", kHeader + kStart + "\t\t<Interval state=\"1\" ms=\"5", kReject, {}},
+        {"interval_cut_before_slash", kHeader + kStart + "\t\t<Interval state=\"1\" ms=\"5\"", kReject, {}},
+        {"interval_cut_between_slash_and_bracket", kHeader + kStart + "\t\t<Interval state=\"1\" ms=\"5\"/",
+         kReject, {}},
+        {"interval_cut_then_cr", kHeader + kStart + "\t\t<Interval state=\"1\" ms=\"5\r", kReject, {}},
+        {"start_cut_in_number_at_end_of_file",
+         kHeader + "\t<Trigger output=\"0\" type=\"rtc\" days=\"254\" ms=\"835900", kReject, {}},
+        {"header_cut_at_end_of_file", "<TavlinTimer version=\"100\" device=\"206", kReject, {}},
+        {"trigger_end_cut", kHeader + kStart + "\t</Trig", kReject, {}},
+        {"footer_cut", kHeader + kStart + kEnd + "</TavlinTim", kReject, {}},
+        {"only_indentation_of_next_line", kHeader + kStart + "\t\t", kReject, {}},
         {"blank_line_at_interval_level", WithInterval(""), kReject, {}},
         {"trigger_start_at_interval_level", kHeader + kStart + kStart + kEnd + kFooter, kReject, {}},
         {"footer_at_interval_level", kHeader + kStart + kFooter, kReject, {}},
@@ -275,6 +290,100 @@ TEST(ProgramFileReader, AppendsAfterTheTriggersAlreadyThere)
     Program program{MakeTrigger(0x82, 5)};
     ASSERT_TRUE(ParseProgramFile(kHeader + kStart + kEnd + kFooter, program));
     EXPECT_EQ(DescribeProgram(program), DescribeProgram({MakeTrigger(0x82, 5), kTrigger}));
+}
+
+struct EndingCase {
+    const char* name;
+    std::string bytes;
+    ProgramFileEnding ending;
+};
+
+TEST(ProgramFileReader, TellsWhetherTheEndLineWasRead)
+{
+    const EndingCase cases[] = {
+        {"footer", kHeader + kStart + kEnd + kFooter, ProgramFileEnding::kEndLine},
+        {"footer_without_line_end", kHeader + "</TavlinTimer>", ProgramFileEnding::kEndLine},
+        {"footer_then_cut_text", kHeader + kFooter + "\t<Trig", ProgramFileEnding::kEndLine},
+        {"header_only", kHeader, ProgramFileEnding::kNoEndLine},
+        {"after_trigger_end", kHeader + kStart + kEnd, ProgramFileEnding::kNoEndLine},
+        {"after_interval_without_line_end", kHeader + kStart + "\t\t<Interval state=\"1\" ms=\"5\"/>",
+         ProgramFileEnding::kNoEndLine},
+    };
+    for (const EndingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program program;
+        // The opposite of what is expected, so that an ending left unset shows.
+        ProgramFileEnding ending = c.ending == ProgramFileEnding::kEndLine ? ProgramFileEnding::kNoEndLine
+                                                                           : ProgramFileEnding::kEndLine;
+        ASSERT_TRUE(ParseProgramFile(c.bytes, program, &ending));
+        EXPECT_EQ(ending, c.ending);
+    }
+}
+
+// Whether `part` is what a file holding `whole` can hold when it is cut
+// after a whole line: the same triggers up to its last, which may lack
+// intervals from the end of the list.
+bool IsLeadingPartOf(const Program& part, const Program& whole)
+{
+    if (part.size() > whole.size())
+        return false;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const ProgramTrigger& cut = part[i];
+        const ProgramTrigger& full = whole[i];
+        if (i + 1 < part.size() ? cut != full
+                                : cut.startMs != full.startMs || cut.days != full.days ||
+                                      cut.intervals.size() > full.intervals.size() ||
+                                      !std::equal(cut.intervals.begin(), cut.intervals.end(),
+                                                  full.intervals.begin()))
+            return false;
+    }
+    return true;
+}
+
+std::string FixtureBytes(const char* name)
+{
+    std::ifstream in(std::string(TAVLIN_FILE_FIXTURES) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every length a file being written, or cut by a full disk or a pulled
+// stick, can have: none gives a number that is not in the whole file, and
+// only those that hold the end line open without a word.
+TEST(ProgramFileReader, NoTruncationOpensWithACutNumber)
+{
+    for (const char* fixture : {"three_triggers.tvl", "lf_line_ends.tvl"}) {
+        SCOPED_TRACE(fixture);
+        const std::string bytes = FixtureBytes(fixture);
+        Program whole;
+        ProgramFileEnding wholeEnding = ProgramFileEnding::kNoEndLine;
+        ASSERT_TRUE(ParseProgramFile(bytes, whole, &wholeEnding));
+        ASSERT_EQ(wholeEnding, ProgramFileEnding::kEndLine);
+        ASSERT_EQ(whole.size(), 3u);
+        const std::size_t footerAt = bytes.rfind("</TavlinTimer>");
+        ASSERT_NE(footerAt, std::string::npos);
+        const std::size_t footerEnd = footerAt + std::string("</TavlinTimer>").size();
+        std::size_t opened = 0;
+        for (std::size_t length = 0; length < bytes.size(); ++length) {
+            SCOPED_TRACE("cut to " + std::to_string(length) + " bytes");
+            Program program;
+            ProgramFileEnding ending = ProgramFileEnding::kEndLine;
+            if (!ParseProgramFile(std::string_view(bytes).substr(0, length), program, &ending))
+                continue;
+            ++opened;
+            EXPECT_TRUE(IsLeadingPartOf(program, whole)) << DescribeProgram(program);
+            if (length >= footerEnd) {
+                EXPECT_EQ(ending, ProgramFileEnding::kEndLine);
+                EXPECT_EQ(DescribeProgram(program), DescribeProgram(whole));
+            } else {
+                EXPECT_EQ(ending, ProgramFileEnding::kNoEndLine);
+            }
+        }
+        // The file opens only where a line is whole: cut after its ">", its
+        // CR or its LF (the footer's LF is the whole file).
+        const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        const std::size_t endBytes = bytes.find("\r\n") == std::string::npos ? 1 : 2;
+        EXPECT_EQ(opened, (lines - 1) * (endBytes + 1) + endBytes);
+    }
 }
 
 // Whole files as they are found on disk, read through the file system.

@@ -1,8 +1,11 @@
 // File > Open Recent: the last four programs opened or saved, newest first,
 // kept across a restart; choosing one is Open with that file.
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 
 #include <sys/stat.h>
 
@@ -16,6 +19,7 @@
 #include "editor/interval.h"
 #include "editor/trigger_rtc.h"
 #include "file/path_prompt.h"
+#include "file/safe_file_write.h"
 #include "file/program_file_writer.h"
 #include "tests/support/gui_test.h"
 
@@ -253,4 +257,66 @@ TEST_F(RecentFilesTest, TheStoreAndTheFolderMadeForItAreTheUsersAlone)
     ASSERT_EQ(stat(store.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     umask(previousMask);
+}
+
+namespace {
+
+std::string SettingsPath()
+{
+    return std::string(getenv("XDG_CONFIG_HOME")) + "/Tavlin Controls.conf";
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The settings are replaced as a whole, as a program file is: at every
+// moment of a write the old settings file is there, complete, so a kill or
+// a power cut never loses them.
+TEST_F(RecentFilesTest, TheSettingsFileIsNeverRemovedWhileItIsWritten)
+{
+    Open(WriteProgram("monday.tvl", ProgramAt(1)));
+    const std::string before = FileBytes(SettingsPath());
+    ASSERT_NE(before.find("monday.tvl"), std::string::npos) << before;
+
+    std::vector<std::string> seen;
+    ReplaceBeforeReplaceHook([&](const std::string& temporary) {
+        if (std::filesystem::path(temporary).parent_path() == std::filesystem::path(SettingsPath()).parent_path())
+            seen.push_back(FileBytes(SettingsPath()));
+    });
+    Open(WriteProgram("tuesday.tvl", ProgramAt(2)));
+    ReplaceBeforeReplaceHook(nullptr);
+
+    EXPECT_EQ(seen, std::vector<std::string>{before});
+    EXPECT_NE(FileBytes(SettingsPath()).find("tuesday.tvl"), std::string::npos);
+    struct stat status {};
+    ASSERT_EQ(stat(SettingsPath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// A settings file no editor writes (50 MB) is not read: it is set aside as
+// "Tavlin Controls.conf.bad", the defaults are used, and the settings are
+// written anew.
+TEST_F(RecentFilesTest, ATooLargeSettingsFileIsSetAsideUnread)
+{
+    Open(WriteProgram("monday.tvl", ProgramAt(1)));
+    frame->Close(true);
+    ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
+    std::filesystem::resize_file(SettingsPath(), 50u << 20);
+
+    const auto start = std::chrono::steady_clock::now();
+    frame = new MainFrameUnderTest();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    frame->Show();
+    std::cout << "Started beside a 50 MB settings file in " << took.count() << " ms\n";
+    EXPECT_TRUE(RecentLabels().empty());
+    EXPECT_EQ(std::filesystem::file_size(SettingsPath() + ".bad"), 50u << 20);
+
+    Open(WriteProgram("tuesday.tvl", ProgramAt(2)));
+    EXPECT_LT(std::filesystem::file_size(SettingsPath()), 4096u);
+    EXPECT_NE(FileBytes(SettingsPath()).find("tuesday.tvl"), std::string::npos);
 }

@@ -302,23 +302,24 @@ TEST_F(SafeFileWriteTest, TheContentIsFlushedBeforeTheRenameAndTheFolderAfterIt)
             calls.push_back("flush " + NameOf(fd));
             return system.flush(fd);
         },
-        [&](const char* from, const char* to) {
-            calls.push_back("rename " + std::filesystem::path(from).filename().string() + " " +
-                            std::filesystem::path(to).filename().string());
-            return system.rename(from, to);
+        [&](int folder, const char* from, const char* to) {
+            calls.push_back("rename " + std::string(from) + " " + to + " in " + NameOf(folder));
+            return system.rename(folder, from, to);
         },
         system.openFolder,
     });
 
     ASSERT_TRUE(WriteFileSafely(path, kNew));
     ASSERT_EQ(calls.size(), 3u);
-    const std::string temporary = calls[0].substr(std::string("flush ").size());
-    EXPECT_EQ(temporary.rfind(".tavlin-save-", 0), 0u) << calls[0];
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "flush " + temporary,
-                         "rename " + temporary + " week.tvl",
-                         "flush " + std::filesystem::path(m_folder).filename().string(),
-                     }));
+    // The temporary file is flushed before it has a name, where the file
+    // system makes it without one.
+    const std::string rename = "rename .tavlin-save-";
+    ASSERT_EQ(calls[1].rfind(rename, 0), 0u) << calls[1];
+    const std::string temporary = calls[1].substr(std::string("rename ").size(), 19);
+    EXPECT_TRUE(calls[0] == "flush " + temporary || calls[0].rfind("flush #", 0) == 0) << calls[0];
+    const std::string folder = std::filesystem::path(m_folder).filename().string();
+    EXPECT_EQ(calls[1], "rename " + temporary + " week.tvl in " + folder);
+    EXPECT_EQ(calls[2], "flush " + folder);
     EXPECT_EQ(ReadBytes(path), kNew);
 }
 
@@ -353,7 +354,7 @@ TEST_F(SafeFileWriteTest, AFolderThatCannotBeFlushedIsNoFailureButADiskErrorIs)
                 return system.flush(fd);
             },
             system.rename,
-            [&](const char* folder) {
+            [&](int folder) {
                 if (c.openError) {
                     errno = c.openError;
                     return -1;
@@ -398,4 +399,87 @@ TEST_F(SafeFileWriteTest, AFailedRenameLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(path), kOld);
     EXPECT_EQ(Files(), std::vector<std::string>{"week.tvl"});
+}
+
+// The temporary file is named relative to the folder: a target whose path
+// leaves no room for a longer name beside it is saved all the same.
+TEST_F(SafeFileWriteTest, APathOfTheLongestLengthIsSaved)
+{
+    std::string folder = m_folder;
+    const std::string name = "week.tvl";
+    // Folders of 200 characters down to a path of 4,086 characters.
+    while (folder.size() + 1 + 200 + 1 + name.size() < 4086)
+        folder += "/" + std::string(200, 'f');
+    folder += "/" + std::string(4086 - folder.size() - 2 - name.size(), 'g');
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + name;
+    ASSERT_EQ(path.size(), 4086u);
+    WriteBytes(path, kOld);
+    ASSERT_EQ(ReadBytes(path), kOld);
+
+    ASSERT_TRUE(WriteFileSafely(path, kNew));
+    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{name});
+}
+
+// Where the file system makes files without a name, the new content has
+// none while it is written and flushed: a kill then leaves nothing behind.
+TEST_F(SafeFileWriteTest, TheTemporaryFileHasNoNameWhileItIsWritten)
+{
+    const int probe = open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "the file system of " << m_folder << " has no O_TMPFILE";
+    close(probe);
+    const std::string path = PathOf("week.tvl");
+    WriteBytes(path, kOld);
+    const DurableWriteCalls system = SystemDurableWriteCalls();
+    std::vector<std::vector<std::string>> seen;
+    ReplaceDurableWriteCalls({
+        [&](int fd) {
+            seen.push_back(Files());
+            return system.flush(fd);
+        },
+        system.rename,
+        system.openFolder,
+    });
+    ASSERT_TRUE(WriteFileSafely(path, kNew));
+    ASSERT_EQ(seen.size(), 2u);  // the temporary file, then the folder
+    EXPECT_EQ(seen[0], std::vector<std::string>{"week.tvl"});
+    EXPECT_EQ(ReadBytes(path), kNew);
+}
+
+// What a save that was killed, or lost its power, left behind: those of the
+// save's own name pattern, this user's and untouched for a day, go with the
+// next save in that folder; anything else stays.
+TEST_F(SafeFileWriteTest, TheNextSaveRemovesOldTemporaryFilesOfItsOwn)
+{
+    struct Leftover {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {".tavlin-save-a1B2c3", true, true},
+        {".tavlin-save-Zz9Yy8", false, false},  // a save running now
+        {".tavlin-save-a1B2c", true, false},     // not the pattern
+        {".tavlin-save-a1B2c3d", true, false},
+        {".tavlin-save-a1-2c3", true, false},
+        {"notes.tavlin-save-a1B2c3", true, false},
+    };
+    for (const Leftover& leftover : leftovers) {
+        const std::string path = PathOf(leftover.name);
+        WriteBytes(path, kOld);
+        if (leftover.old) {
+            const struct timespec times[2] = {{time(nullptr) - 25 * 60 * 60, 0},
+                                              {time(nullptr) - 25 * 60 * 60, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+    }
+    // Of the pattern and old, but a folder: not a file a save made.
+    std::filesystem::create_directory(PathOf(".tavlin-save-Dir123"));
+
+    ASSERT_TRUE(WriteFileSafely(PathOf("week.tvl"), kNew));
+    for (const Leftover& leftover : leftovers)
+        EXPECT_EQ(std::filesystem::exists(PathOf(leftover.name)), !leftover.removed) << leftover.name;
+    EXPECT_TRUE(std::filesystem::exists(PathOf(".tavlin-save-Dir123")));
 }

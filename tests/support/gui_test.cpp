@@ -15,6 +15,8 @@
 #include <wx/utils.h>
 
 #include "editor/trigger_rtc.h"
+#include "file/safe_file_write.h"
+#include "window/settings_store.h"
 
 MainFrameUnderTest::MainFrameUnderTest()
     : MainFrame(MainFrame::kTitle, wxDefaultPosition, wxSize(315, 450))
@@ -52,6 +54,10 @@ void GuiTest::SetUp()
     const std::string configDir = m_scratchDir + "/config";
     std::filesystem::create_directory(configDir);
     setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
+    // As the application writes its settings.
+    UseSettingsFileWriter([](const std::string& path, const std::string& bytes) {
+        return WriteFileSafely(path, bytes);
+    });
 }
 
 void GuiTest::TearDown()
@@ -217,7 +223,7 @@ ProgramPathAsker AnswerPathsFrom(std::deque<wxString>& answers, std::vector<Aske
 {
     return [&answers, questions](wxWindow*, const wxString& message, long style) {
         if (questions)
-            questions->push_back({message, style});
+            questions->push_back({message, style, ProposedProgramPath()});
         if (answers.empty()) {
             ADD_FAILURE() << "Unexpected file dialog: " << message;
             return wxString();

@@ -112,6 +112,8 @@ bool WaitFor(const std::function<bool()>& condition,
 struct AskedPath {
     wxString message;
     long style;
+    // The folder and name the dialog would open on.
+    wxString proposed = wxString();
 };
 
 // A stand-in for the file dialog: each question is noted in `questions`
