@@ -3,6 +3,7 @@
 // commands, most of which hand the work to their folder's commands.
 #include "app/main_frame.h"
 
+#include <cstdlib>
 #include <map>
 
 #include <wx/button.h>
@@ -11,6 +12,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 
 #include "app/about_dlg.h"
 #include "app/version.h"
@@ -18,6 +20,8 @@
 #include "editor/trigger_dialog.h"
 #include "editor/trigger_rtc.h"
 #include "file/file_commands.h"
+#include "file/unsaved_copy_keeper.h"
+#include "file/unsaved_copy_place.h"
 #include "program/program_problems.h"
 #include "programmer/program_command.h"
 #include "week/week_overview_command.h"
@@ -214,6 +218,7 @@ void MainFrame::BuildMenus()
         {m_exitButton->GetId(), m_exitButton->GetId(), wxEVT_BUTTON, kExitButtonRoute});
 
     m_files = std::make_unique<FileCommands>(*this, recentItem);
+    m_unsavedCopy = std::make_unique<UnsavedCopyKeeper>(*this, *m_files, UnsavedCopyFolder());
     RefreshCommandStates();
 }
 
@@ -293,6 +298,8 @@ void MainFrame::ShowModified(bool modified)
 void MainFrame::ShowTitle(bool modified)
 {
     m_modified = modified;
+    if (m_unsavedCopy)
+        m_unsavedCopy->ProgramChanged(modified);
     SetTitle(modified ? wxString("*") + kTitle : wxString(kTitle));
 }
 
@@ -311,8 +318,37 @@ void MainFrame::OnClose(wxCloseEvent&)
         return;
     if (m_modified && m_files->SaveProgram(true, true) != FileCommands::SaveResult::kGoAhead)
         return;
+    // Answered for: saved, or given up with No.
+    m_unsavedCopy->Forget();
     SaveGeometry();
     Destroy();
+}
+
+bool MainFrame::OfferRecovery()
+{
+    return m_unsavedCopy->OfferRecovery();
+}
+
+void MainFrame::WriteUnsavedCopyNow()
+{
+    m_unsavedCopy->WriteNow();
+}
+
+void MainFrame::EndWithoutQuestion()
+{
+    WriteUnsavedCopyNow();
+    SaveGeometry();
+    // A dialog that is open runs a modal loop of its own, which would go on
+    // without its window: the process ends at once, with the copy and the
+    // geometry written.
+    for (const wxWindow* window : wxTopLevelWindows) {
+        if (window != this)
+            std::_Exit(0);
+    }
+    Destroy();
+    // The window goes when the toolkit is next idle, which a signal alone
+    // does not make it.
+    wxWakeUpIdle();
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)

@@ -51,6 +51,10 @@ void GuiTest::SetUp()
     const std::string configDir = m_scratchDir + "/config";
     std::filesystem::create_directory(configDir);
     setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
+    // And the copies of unsaved programs follow XDG_STATE_HOME.
+    const std::string stateDir = m_scratchDir + "/state";
+    std::filesystem::create_directory(stateDir);
+    setenv("XDG_STATE_HOME", stateDir.c_str(), 1);
 }
 
 void GuiTest::TearDown()
