@@ -71,12 +71,17 @@ constexpr MenuRoute Separator(const char* menu)
 // The menu bar, menu by menu in order. A new command is one row here and
 // its handler; a command that is greyed at times names its rule.
 const MenuRoute kMenuRoutes[] = {
+    // A value still being typed is part of the program the save prompt is about.
+    Command("&File", "&New", "Ctrl+N", &MainFrame::OnNew, kReadsPendingEdit),
     Command("&File", "&Open", "Ctrl+O", &MainFrame::OnOpen, kReadsPendingEdit),
     {"&File", MenuItemKind::kRecentFiles, "Open &Recent", "",
      {&MainFrame::OnOpenRecent, kReadsPendingEdit}},
     Separator("&File"),
     Command("&File", "&Save", "Ctrl+S", &MainFrame::OnSave, kReadsPendingEdit),
     Command("&File", "Save &As", "Ctrl+Shift+S", &MainFrame::OnSaveAs, kReadsPendingEdit),
+    Separator("&File"),
+    // The Program button's command, never greyed as the button never is.
+    Command("&File", "&Program Timer...", "Ctrl+U", &MainFrame::OnProgram, kReadsPendingEdit),
     Separator("&File"),
     // The close handler reads it, for the close box as for Exit.
     Command("&File", "E&xit", "Ctrl+Q", &MainFrame::OnExit, kLeavesPendingEdit),
@@ -364,6 +369,11 @@ void MainFrame::OnAbout(wxCommandEvent&)
 bool MainFrame::OpenFile(const wxString& path)
 {
     return m_files->OpenFile(path);
+}
+
+void MainFrame::OnNew(wxCommandEvent&)
+{
+    m_files->New();
 }
 
 void MainFrame::OnOpen(wxCommandEvent&)

@@ -92,6 +92,7 @@ public:
 
     virtual void OnExit(wxCommandEvent& event);
     virtual void OnProgram(wxCommandEvent& event);
+    virtual void OnNew(wxCommandEvent& event);
     virtual void OnOpen(wxCommandEvent& event);
     virtual void OnOpenRecent(wxCommandEvent& event);
     virtual void OnSave(wxCommandEvent& event);

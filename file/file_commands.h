@@ -20,6 +20,8 @@ public:
     const wxString& GetFileName() const { return m_fileName; }
     void SetFileName(const wxString& path) { m_fileName = path; }
 
+    // An empty program with no file, as at start, after the save question.
+    void New();
     void Open();
     // The recent file listed under this menu id.
     void OpenRecent(int id);
