@@ -416,4 +416,17 @@ TEST_F(KeyboardTest, EnterReadsATypedValueAndTheFocusStays)
     }
 }
 
+// The Insert dialog opens with the focus in its time, the value selected to
+// be typed over; the days follow on Tab.
+TEST_F(KeyboardTest, TheInsertDialogOpensInItsTimeWithTheValueSelected)
+{
+    auto* dialog =
+        new TriggerDialog(frame, *frame->m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
+                          wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+    dialog->Show();
+    ASSERT_NO_FATAL_FAILURE(WaitUntilActive(*dialog));
+    EXPECT_TRUE(FocusedWithAllSelected(dialog->m_trigger->m_timeText));
+    dialog->Destroy();
+}
+
 }  // namespace
