@@ -10,11 +10,18 @@ public:
     // Runs before the toolkit starts, which is when its display backend is
     // chosen.
     App();
+    ~App() override;
     bool OnInit() override;
 
     // The program file to open once the main window is shown; set before
     // the toolkit starts, empty for none.
     static void SetFileToOpen(const wxString& path);
+
+private:
+    // The session ends: the unsaved program is copied, and the editor ends
+    // without a question.
+    void OnQueryEndSession(wxCloseEvent& event);
+    void OnEndSession(wxCloseEvent& event);
 };
 
 wxDECLARE_APP(App);

@@ -3,6 +3,7 @@
 // commands, most of which hand the work to their folder's commands.
 #include "app/main_frame.h"
 
+#include <cstdlib>
 #include <map>
 
 #include <wx/button.h>
@@ -11,6 +12,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 
 #include "app/about_dlg.h"
 #include "app/version.h"
@@ -19,6 +21,8 @@
 #include "editor/trigger_dialog.h"
 #include "editor/trigger_rtc.h"
 #include "file/file_commands.h"
+#include "file/unsaved_copy_keeper.h"
+#include "file/unsaved_copy_place.h"
 #include "program/program_problems.h"
 #include "programmer/program_command.h"
 #include "week/week_overview_command.h"
@@ -68,12 +72,17 @@ constexpr MenuRoute Separator(const char* menu)
 // The menu bar, menu by menu in order. A new command is one row here and
 // its handler; a command that is greyed at times names its rule.
 const MenuRoute kMenuRoutes[] = {
+    // A value still being typed is part of the program the save prompt is about.
+    Command("&File", "&New", "Ctrl+N", &MainFrame::OnNew, kReadsPendingEdit),
     Command("&File", "&Open", "Ctrl+O", &MainFrame::OnOpen, kReadsPendingEdit),
     {"&File", MenuItemKind::kRecentFiles, "Open &Recent", "",
      {&MainFrame::OnOpenRecent, kReadsPendingEdit}},
     Separator("&File"),
     Command("&File", "&Save", "Ctrl+S", &MainFrame::OnSave, kReadsPendingEdit),
     Command("&File", "Save &As", "Ctrl+Shift+S", &MainFrame::OnSaveAs, kReadsPendingEdit),
+    Separator("&File"),
+    // The Program button's command, never greyed as the button never is.
+    Command("&File", "&Program Timer...", "Ctrl+U", &MainFrame::OnProgram, kReadsPendingEdit),
     Separator("&File"),
     // The close handler reads it, for the close box as for Exit.
     Command("&File", "E&xit", "Ctrl+Q", &MainFrame::OnExit, kLeavesPendingEdit),
@@ -220,6 +229,7 @@ void MainFrame::BuildMenus()
         {kInsertFirstTriggerId, kInsertFirstTriggerId, wxEVT_BUTTON, kInsertFirstTriggerRoute});
 
     m_files = std::make_unique<FileCommands>(*this, recentItem);
+    m_unsavedCopy = std::make_unique<UnsavedCopyKeeper>(*this, *m_files, UnsavedCopyFolder());
     RefreshCommandStates();
 }
 
@@ -301,6 +311,8 @@ void MainFrame::ShowModified(bool modified)
 void MainFrame::ShowTitle(bool modified)
 {
     m_modified = modified;
+    if (m_unsavedCopy)
+        m_unsavedCopy->ProgramChanged(modified);
     SetTitle(modified ? wxString("*") + kTitle : wxString(kTitle));
 }
 
@@ -319,6 +331,8 @@ void MainFrame::OnClose(wxCloseEvent&)
         return;
     if (m_modified && m_files->SaveProgram(true, false) != FileCommands::SaveResult::kGoAhead)
         return;
+    // Answered for: saved, or given up with No.
+    m_unsavedCopy->Forget();
     SaveGeometry();
     Destroy();
 }
@@ -330,6 +344,33 @@ void MainFrame::OnActivate(wxActivateEvent& event)
     // would take the focus from a window still being given it.
     if (event.GetActive())
         CallAfter([this] { m_files->OfferReloadIfChanged(); });
+}
+
+bool MainFrame::OfferRecovery()
+{
+    return m_unsavedCopy->OfferRecovery();
+}
+
+void MainFrame::WriteUnsavedCopyNow()
+{
+    m_unsavedCopy->WriteNow();
+}
+
+void MainFrame::EndWithoutQuestion()
+{
+    WriteUnsavedCopyNow();
+    SaveGeometry();
+    // A dialog that is open runs a modal loop of its own, which would go on
+    // without its window: the process ends at once, with the copy and the
+    // geometry written.
+    for (const wxWindow* window : wxTopLevelWindows) {
+        if (window != this)
+            std::_Exit(0);
+    }
+    Destroy();
+    // The window goes when the toolkit is next idle, which a signal alone
+    // does not make it.
+    wxWakeUpIdle();
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)
@@ -345,6 +386,11 @@ void MainFrame::OnAbout(wxCommandEvent&)
 bool MainFrame::OpenFile(const wxString& path)
 {
     return m_files->OpenFile(path);
+}
+
+void MainFrame::OnNew(wxCommandEvent&)
+{
+    m_files->New();
 }
 
 void MainFrame::OnOpen(wxCommandEvent&)

@@ -17,6 +17,7 @@
 #include "window/program_window.h"
 
 class FileCommands;
+class UnsavedCopyKeeper;
 class RestoredGeometry;
 class TriggerRTC;
 class wxButton;
@@ -69,6 +70,7 @@ public:
     Program GetProgram() const override { return m_triggerColumn->GetProgram(); }
     void ShowOpenedProgram(const Program& program) override;
     void ShowNoProgram() override;
+    void ShowRecoveredProgram(const Program& program) override;
     wxWindow* GetDialogParent() override { return this; }
     // Shows the program in the trigger panels, sorted, and its image length
     // in the memory gauge; the modified flag is the caller's.
@@ -78,9 +80,19 @@ public:
     // Replaces the program with the file's, as File > Open does once a file
     // is chosen; an unreadable file is reported and leaves an empty program.
     bool OpenFile(const wxString& path);
+    // Offers the unsaved programs of editors that ended without saving;
+    // returns whether one is shown.
+    bool OfferRecovery();
+    // The session ends or the editor was told to stop: the unsaved program
+    // is copied at once and the window goes without a question.
+    void EndWithoutQuestion();
+    // The same, where the toolkit can no longer be used (the display is
+    // gone): only the copy is written.
+    void WriteUnsavedCopyNow();
 
     virtual void OnExit(wxCommandEvent& event);
     virtual void OnProgram(wxCommandEvent& event);
+    virtual void OnNew(wxCommandEvent& event);
     virtual void OnOpen(wxCommandEvent& event);
     virtual void OnOpenRecent(wxCommandEvent& event);
     virtual void OnSave(wxCommandEvent& event);
@@ -127,6 +139,8 @@ protected:
     ProgramHistory m_history;
     // The file name and the recent files, with the File menu's commands.
     std::unique_ptr<FileCommands> m_files;
+    // The copy of the program while it has unsaved changes.
+    std::unique_ptr<UnsavedCopyKeeper> m_unsavedCopy;
 
     // The id of the menu item routed to the handler.
     int MenuItemId(CommandHandler handler) const;

@@ -40,6 +40,18 @@ void MainFrame::ShowNoProgram()
     StartHistory();
 }
 
+void MainFrame::ShowRecoveredProgram(const Program& program)
+{
+    ClearTriggers();
+    SetProgram(program);
+    // Nothing on the screen is saved: the file, if any, holds an older one.
+    m_history.Reset(GetProgram(), false);
+    ShowTitle(true);
+    RefreshCommandStates();
+    if (!m_triggers.empty())
+        m_triggers.front()->m_timeText->SetFocus();
+}
+
 void MainFrame::StartHistory()
 {
     m_history.Reset(GetProgram(), true);

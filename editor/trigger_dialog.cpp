@@ -35,6 +35,9 @@ TriggerDialog::TriggerDialog(wxWindow* parent, TriggerColumnHost& column, wxWind
     // The size the dialog is created with is kept where its controls fit.
     KeepAroundControls(this);
     SetAccessibleRole(this, AccessibleRole::kDialog);
+    // The time is what every user types first; the days follow on Tab.
+    m_trigger->m_timeText->SetFocus();
+    m_trigger->m_timeText->SelectAll();
 
     m_okButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(TriggerDialog::OnOK),
                         nullptr, this);

@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kDayLetters[kDaysInWeek] = {"S", "M", "T", "W", "T", "F", "S"};
 const ValueTextKind kStartTimeKind = {"Start time, e.g. 07:30:00 or 7:30:00 pm",
                                        kLongestStartTimeText, "Invalid time",
-                                       "Type a time of day, such as 07:30:00, 19:30:00 or 7:30:00 pm.",
+                                       "Type a time of day, such as 6:30, 07:30:00, 19:30:00 or 7:30:00 pm.",
                                        StartTimeProblem};
 const char kAddIntervalDescription[] = "Add an interval";
 

@@ -42,13 +42,28 @@ void WidenToShow(wxTextCtrl* control, const wxString& text)
 
 ValueText::ValueText(wxWindow* parent, Time_Base& value, const ValueTextKind& kind,
                      std::function<void()> accepted)
-    : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0),
+    : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                 wxTE_PROCESS_ENTER),
       m_value(value),
       m_kind(kind),
       m_accepted(std::move(accepted))
 {
     DescribeControl(this, m_kind.description);
     WidenToShow(this, m_kind.longest);
+    Connect(wxEVT_TEXT_ENTER, wxCommandEventHandler(ValueText::OnEnter));
+}
+
+ValueText::~ValueText()
+{
+    Disconnect(wxEVT_TEXT_ENTER, wxCommandEventHandler(ValueText::OnEnter));
+}
+
+void ValueText::OnEnter(wxCommandEvent& event)
+{
+    // Enter reads the text as leaving it would, and the focus stays. Passed
+    // on once read, it still presses a dialog's default button.
+    if (CommitPendingEdit())
+        event.Skip();
 }
 
 void ValueText::ShowValue()
@@ -76,8 +91,8 @@ bool ValueText::Commit()
     if (accepted) {
         m_accepted();
     } else {
-        wxMessageDialog box(GetParent(), m_kind.invalidMessage, "Tavlin - Invalid time",
-                            wxOK | wxICON_ERROR);
+        wxMessageDialog box(GetParent(), m_kind.invalidMessage,
+                            wxString("Tavlin - ") + m_kind.invalidMessage, wxOK | wxICON_ERROR);
         box.SetExtendedMessage(m_kind.invalidExamples);
         box.ShowModal();
     }

@@ -22,8 +22,9 @@ struct ValueTextKind {
     const char* description;
     // The longest text it shows whole, without scrolling.
     const char* longest;
-    // The message of the box that refuses an entry ("Invalid time"), and
-    // the box's second text: examples of what the text takes.
+    // The message of the box that refuses an entry ("Invalid time"), which
+    // also names the box, and the box's second text: examples of what the
+    // text takes.
     const char* invalidMessage;
     const char* invalidExamples;
     // The sentence for a value the timer cannot take, or an empty string.
@@ -36,6 +37,7 @@ public:
     // it; `accepted` runs after a valid entry has become the value.
     ValueText(wxWindow* parent, Time_Base& value, const ValueTextKind& kind,
               std::function<void()> accepted);
+    ~ValueText() override;
 
     // Shows the value's written form, and marks a value the timer cannot take.
     void ShowValue();
@@ -57,6 +59,7 @@ public:
     bool CommitPendingEdit();
 
 private:
+    void OnEnter(wxCommandEvent& event);
     // Puts the focus back into the text, its value selected, once the focus
     // change that led to the refusal is over.
     void TakeFocusBack();

@@ -163,6 +163,24 @@ void FileCommands::SaveAs()
         m_window.SetModified(false);
 }
 
+void FileCommands::New()
+{
+    if (m_window.IsModified()) {
+        switch (AskToSave(m_window.GetDialogParent())) {
+        case wxID_YES:
+            if (SaveProgram(false, false) != SaveResult::kGoAhead)
+                return;
+            break;
+        case wxID_NO:
+            break;
+        default:
+            return;
+        }
+    }
+    m_fileName.clear();
+    m_window.ShowNoProgram();
+}
+
 void FileCommands::Open()
 {
     OpenProgram(wxString());

@@ -29,6 +29,8 @@ public:
         m_stamp.reset();
     }
 
+    // An empty program with no file, as at start, after the save question.
+    void New();
     void Open();
     // The recent file listed under this menu id.
     void OpenRecent(int id);

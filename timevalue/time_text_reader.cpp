@@ -70,6 +70,10 @@ uint64_t DecimalField::Scaled(uint32_t coefficient, int shift) const
 TimeTextReader::TimeTextReader(const char* text)
     : m_begin(text ? text : ""), m_end(m_begin + std::strlen(m_begin)), m_pos(m_begin)
 {
+    // Blanks after the last field are left over from typing, as those
+    // before the first are, which every field skips.
+    while (m_end != m_begin && IsClassicSpace(m_end[-1]))
+        --m_end;
 }
 
 void TimeTextReader::Restart()

@@ -3,7 +3,7 @@
 // Typed times are read field by field the way formatted extraction from a
 // string stream reads them in the classic locale: every field first skips
 // white space, a field reads as much as can continue it, and an attempt
-// matches only when nothing at all is left after its last field. The reader
+// matches only when nothing but white space is left after its last field. The reader
 // is written by hand so that no user locale can ever change a result.
 #pragma once
 

@@ -17,6 +17,9 @@ public:
     // Shows no program after a file that could not be read: no trigger, an
     // empty memory gauge, and a new undo history.
     virtual void ShowNoProgram() = 0;
+    // Shows a program recovered from an unsaved copy: changed, with no saved
+    // program to go back to, and the first step of a new undo history.
+    virtual void ShowRecoveredProgram(const Program& program) = 0;
     // Whether the shown program differs from the one last opened or saved.
     virtual bool IsModified() const = 0;
     // Every change is reported here; false makes the shown program the

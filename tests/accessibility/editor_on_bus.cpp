@@ -302,6 +302,7 @@ EditorOnBus::EditorOnBus(const std::vector<std::string>& arguments)
         // folder, never in the home folder.
         setenv("XDG_CONFIG_HOME", (m_home + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_home + "/data").c_str(), 1);
+        setenv("XDG_STATE_HOME", (m_home + "/state").c_str(), 1);
         setenv("GSETTINGS_BACKEND", "memory", 1);
         unsetenv("NO_AT_BRIDGE");
         std::vector<char*> argv;

@@ -26,7 +26,7 @@ fi
 work=$(mktemp -d)
 # Orca's settings, and everything it or the editor keeps, stay in here.
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
-    XDG_DATA_HOME=$work/data
+    XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$work/prefs"
 log=$work/orca-debug.log
 pids=()

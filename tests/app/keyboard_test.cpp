@@ -31,7 +31,7 @@ ExpectDialog<wxMessageDialog> ExpectRefusal(const wxString& message, bool& seen)
     seen = false;
     return ExpectDialog<wxMessageDialog>([&seen, message](wxMessageDialog& box) {
         EXPECT_EQ(box.GetMessage(), message);
-        EXPECT_EQ(box.GetCaption(), "Tavlin - Invalid time");
+        EXPECT_EQ(box.GetCaption(), "Tavlin - " + message);
         seen = true;
         return wxID_OK;
     });
@@ -391,3 +391,54 @@ TEST_F(KeyboardTest, AnOpenedProgramStartsWithTheFocusInItsFirstStartTime)
     ASSERT_EQ(frame->m_triggers.size(), 1u) << "Space deleted the trigger";
     frame->m_triggers[0]->m_timeText->ChangeValue("01:00:00");
 }
+
+namespace {
+
+// Enter reads a typed start time or length as Tab does, and the focus stays:
+// the tidy text, the "*", or the same refusal.
+TEST_F(KeyboardTest, EnterReadsATypedValueAndTheFocusStays)
+{
+    struct Case {
+        const char* name;
+        std::function<wxTextCtrl*()> text;
+        const char* typed;
+        const char* shown;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"start time", [this] { return frame->m_triggers[0]->m_timeText; }, "7:30:00 pm",
+         "19:30:00", "Invalid time"},
+        {"length", [this] { return frame->m_triggers[0]->m_intervals[0]->m_durationText; },
+         "12 min", "00:12:00", "Invalid interval"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->Compose(kSample);
+        frame->SetModified(false);
+        wxTextCtrl* text = c.text();
+        MoveFocusTo(text);
+        ASSERT_NO_FATAL_FAILURE(TypeOver(text, c.typed));
+        Press(WXK_RETURN);
+        EXPECT_TRUE(WaitFor([&] { return text->GetValue() == c.shown; })) << text->GetValue();
+        EXPECT_EQ(frame->GetTitle(), kModifiedTitle);
+        EXPECT_EQ(wxWindow::FindFocus(), text);
+        ASSERT_NO_FATAL_FAILURE(TypeRefused(text, WXK_RETURN, wxMOD_NONE, c.refusal));
+        EXPECT_TRUE(FocusedWithAllSelected(text));
+        EXPECT_EQ(text->GetValue(), c.shown);
+    }
+}
+
+// The Insert dialog opens with the focus in its time, the value selected to
+// be typed over; the days follow on Tab.
+TEST_F(KeyboardTest, TheInsertDialogOpensInItsTimeWithTheValueSelected)
+{
+    auto* dialog =
+        new TriggerDialog(frame, *frame->m_triggerColumn, wxID_ANY, "Tavlin - Insert Trigger",
+                          wxDefaultPosition, wxSize(225, 135), wxDEFAULT_DIALOG_STYLE);
+    dialog->Show();
+    ASSERT_NO_FATAL_FAILURE(WaitUntilActive(*dialog));
+    EXPECT_TRUE(FocusedWithAllSelected(dialog->m_trigger->m_timeText));
+    dialog->Destroy();
+}
+
+}  // namespace

@@ -143,8 +143,8 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrder)
     };
     const std::vector<Expected> menus = {
         {"&File",
-         {"&Open\tCtrl+O", "Open &Recent", "", "&Save\tCtrl+S", "Save &As\tCtrl+Shift+S", "",
-          "E&xit\tCtrl+Q"}},
+         {"&New\tCtrl+N", "&Open\tCtrl+O", "Open &Recent", "", "&Save\tCtrl+S",
+          "Save &As\tCtrl+Shift+S", "", "&Program Timer...\tCtrl+U", "", "E&xit\tCtrl+Q"}},
         {"&Edit", {"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "", "&Duplicate Trigger\tCtrl+D"}},
         {"&Insert", {"&Clock Trigger\tCtrl+T"}},
         {"&View", {"&Week Overview\tCtrl+W"}},
@@ -175,8 +175,8 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrder)
             }
         }
     }
-    // The File menu's second item lists the recent files.
-    EXPECT_NE(bar->GetMenu(0)->FindItemByPosition(1)->GetSubMenu(), nullptr);
+    // The File menu's third item lists the recent files.
+    EXPECT_NE(bar->GetMenu(0)->FindItemByPosition(2)->GetSubMenu(), nullptr);
 }
 
 TEST_F(MainFrameTest, ClosingAnUnmodifiedProgramStoresTheGeometryAndEnds)

@@ -249,7 +249,7 @@ TEST_F(PendingEditTest, AnInvalidTypedValueIsRefusedAsAtAFocusLossAndTheCommandG
 
     TypeWithoutLeaving({"duration", kEdits[1].text, "soon", kSample});
     wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnSave),
-                  ExpectMessage("Invalid interval", "Tavlin - Invalid time", wxICON_ERROR));
+                  ExpectMessage("Invalid interval", "Tavlin - Invalid interval", wxICON_ERROR));
     EXPECT_EQ(frame->m_triggers[0]->m_intervals[0]->m_durationText->GetValue(), "01:00:00");
     EXPECT_FALSE(frame->IsModified());
 }

@@ -18,6 +18,7 @@
 #include "editor/trigger_rtc.h"
 #include "file/path_prompt.h"
 #include "file/program_file_writer.h"
+#include "programmer/screen_programmer_dialog.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/gui_test.h"
 #include "week/week_overview_dialog.h"
@@ -141,6 +142,39 @@ TEST_F(ShortcutsTest, CtrlWOpensTheWeekOverviewAndF1TheAboutBox)
 {
     EXPECT_TRUE(Opens<WeekOverviewDialog>([this] { Type('W'); })) << "Ctrl+W";
     EXPECT_TRUE(Opens<AboutDlg>([this] { TypeWith(WXK_F1, wxMOD_NONE); })) << "F1";
+}
+
+// Ctrl+N goes through the save question to an empty program without a
+// file, as at start; Cancel keeps the program.
+TEST_F(ShortcutsTest, CtrlNAsksThenLeavesAnEmptyProgram)
+{
+    const std::string path = ScratchPath("week.tvl");
+    std::ofstream(path, std::ios::binary) << FormatProgramFile(kSample);
+    ASSERT_TRUE(frame->OpenFile(path));
+    frame->m_triggers[0]->m_intervals[0]->m_time.Set(120'000);
+    frame->SetModified(true);
+    const Program changed = frame->GetProgram();
+    wxTEST_DIALOG(Type('N'), ExpectMessage("Would you like to save this program?",
+                                           "Tavlin - Save program?", 0, wxID_CANCEL));
+    EXPECT_EQ(frame->GetProgram(), changed);
+    EXPECT_TRUE(frame->IsModified());
+    wxTEST_DIALOG(Type('N'), ExpectMessage("Would you like to save this program?",
+                                           "Tavlin - Save program?", 0, wxID_NO));
+    EXPECT_TRUE(frame->GetProgram().empty());
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+    EXPECT_TRUE(frame->m_files->GetFileName().empty());
+    EXPECT_EQ(ReadBytes(path), FormatProgramFile(kSample));
+    // Nothing unsaved: nothing asked.
+    Type('N');
+    EXPECT_TRUE(frame->GetProgram().empty());
+}
+
+// File > Program Timer... on Ctrl+U runs the Program button's command.
+TEST_F(ShortcutsTest, CtrlUProgramsTheTimer)
+{
+    frame->Compose(kSample);
+    EXPECT_TRUE(Opens<ScreenProgrammerDialog>([this] { Type('U'); }));
 }
 
 TEST_F(ShortcutsTest, AltIThenCInsertsAClockTrigger)

@@ -136,7 +136,7 @@ TEST_F(EditorTest, InvalidTimeIsRefusedOnceAndChangesNothing)
     const auto order = ListOrder();
 
     MoveFocusTo(late->m_timeText);
-    late->m_timeText->ChangeValue("12:30");
+    late->m_timeText->ChangeValue("12:3000");
     wxTEST_DIALOG(frame->m_programButton->SetFocus(); Yield(),
                   ExpectMessage("Invalid time", "Tavlin - Invalid time", wxICON_ERROR));
     // The user is taken back to the trigger to correct it.
@@ -163,7 +163,7 @@ TEST_F(EditorTest, InvalidDurationIsRefusedOnceAndChangesNothing)
 
     for (const char* typed : {"abc", "90"}) {
         wxTEST_DIALOG(TypeAndLeave(row->m_durationText, typed),
-                      ExpectMessage("Invalid interval", "Tavlin - Invalid time", wxICON_ERROR));
+                      ExpectMessage("Invalid interval", "Tavlin - Invalid interval", wxICON_ERROR));
         EXPECT_EQ(row->m_time.Get(), 90'000u) << typed;
         EXPECT_EQ(row->m_durationText->GetValue(), "00:01:30") << typed;
         EXPECT_FALSE(frame->IsModified()) << typed;

@@ -122,7 +122,7 @@ TEST_F(FirstUseTest, TheHintIsWrappedWholeAtEveryWidth)
 // under openbox, and the title reads "Tavl...ime".
 void ExpectCaptionWhole(const wxString& message, const wxString& examples)
 {
-    const wxString caption = "Tavlin - Invalid time";
+    const wxString caption = "Tavlin - " + message;
     wxMessageDialog box(nullptr, message, caption, wxOK | wxICON_ERROR);
     box.SetExtendedMessage(examples);
     RealModalLoop real(box);
@@ -186,7 +186,7 @@ TEST_P(RefusalExamplesTest, TheRefusalGivesExamplesThatAreTaken)
     wxTEST_DIALOG(frame->m_programButton->SetFocus(); Yield(),
                   ExpectDialog<wxMessageDialog>([&](wxMessageDialog& box) {
                       EXPECT_EQ(box.GetMessage(), c.message);
-                      EXPECT_EQ(box.GetCaption(), "Tavlin - Invalid time");
+                      EXPECT_EQ(box.GetCaption(), wxString("Tavlin - ") + c.message);
                       EXPECT_EQ(box.GetMessageDialogStyle() & wxICON_MASK, wxICON_ERROR);
                       examples = box.GetExtendedMessage();
                       return wxID_OK;
@@ -205,9 +205,10 @@ TEST_P(RefusalExamplesTest, TheRefusalGivesExamplesThatAreTaken)
 INSTANTIATE_TEST_SUITE_P(
     TimeAndLength, RefusalExamplesTest,
     testing::Values(
-        RefusalCase{"time", "12:30", "Invalid time",
-                    "Type a time of day, such as 07:30:00, 19:30:00 or 7:30:00 pm.",
-                    {{"07:30:00", "07:30:00"}, {"19:30:00", "19:30:00"}, {"7:30:00 pm", "19:30:00"}}},
+        RefusalCase{"time", "6:60", "Invalid time",
+                    "Type a time of day, such as 6:30, 07:30:00, 19:30:00 or 7:30:00 pm.",
+                    {{"6:30", "06:30:00"}, {"07:30:00", "07:30:00"}, {"19:30:00", "19:30:00"},
+                     {"7:30:00 pm", "19:30:00"}}},
         RefusalCase{"length", "90", "Invalid interval",
                     "Type a length with a unit, such as 90 s, 2 min or 1:30:00.",
                     {{"90 s", "00:01:30"}, {"2 min", "00:02:00"}, {"1:30:00", "01:30:00"}}}),

@@ -44,6 +44,12 @@ public:
         modified = false;
         shown.push_back("none");
     }
+    void ShowRecoveredProgram(const Program& recovered) override
+    {
+        program = recovered;
+        modified = true;
+        shown.push_back("recovered");
+    }
     bool IsModified() const override { return modified; }
     void SetModified(bool changed) override { modified = changed; }
     wxWindow* GetDialogParent() override { return nullptr; }

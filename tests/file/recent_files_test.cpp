@@ -49,7 +49,7 @@ protected:
     std::vector<wxString> RecentLabels() const
     {
         std::vector<wxString> labels;
-        const wxMenu* recent = frame->m_fileMenu->FindItemByPosition(1)->GetSubMenu();
+        const wxMenu* recent = frame->m_fileMenu->FindItemByPosition(2)->GetSubMenu();
         for (const wxMenuItem* item : recent->GetMenuItems())
             labels.push_back(item->GetItemLabel());
         return labels;
@@ -57,7 +57,7 @@ protected:
 
     bool RecentEnabled() const
     {
-        return frame->m_fileMenu->FindItemByPosition(1)->IsEnabled();
+        return frame->m_fileMenu->FindItemByPosition(2)->IsEnabled();
     }
 
     // Chooses the n-th entry (from 1) of File > Open Recent.

@@ -58,6 +58,10 @@ void GuiTest::SetUp()
     UseSettingsFileWriter([](const std::string& path, const std::string& bytes) {
         return WriteFileSafely(path, bytes);
     });
+    // And the copies of unsaved programs follow XDG_STATE_HOME.
+    const std::string stateDir = m_scratchDir + "/state";
+    std::filesystem::create_directory(stateDir);
+    setenv("XDG_STATE_HOME", stateDir.c_str(), 1);
 }
 
 void GuiTest::TearDown()

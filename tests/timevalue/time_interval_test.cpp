@@ -86,6 +86,19 @@ INSTANTIATE_TEST_SUITE_P(Separators, TimeIntervalParse, testing::Values(
     ParseCase{"1d 2h30", false, 0, ""}
 ));
 
+// Blanks at either end are what typing leaves; they change nothing.
+INSTANTIATE_TEST_SUITE_P(BlanksAtEnds, TimeIntervalParse, testing::Values(
+    ParseCase{"90 s ", true, 90000, "00:01:30"},
+    ParseCase{"1:30\t", true, 90000, "00:01:30"},
+    ParseCase{"1:30 ", true, 90000, "00:01:30"},
+    ParseCase{"90 s\n", true, 90000, "00:01:30"},
+    ParseCase{" 1.5 min \r\n", true, 90000, "00:01:30"},
+    ParseCase{"1d 02:30:00 ", true, 95400000, "1d 02:30:00"},
+    ParseCase{"\t0:1:30.5\t", true, 90500, "00:01:30.5"},
+    ParseCase{" \t ", false, 0, ""},
+    ParseCase{"90 s x ", false, 0, ""}
+));
+
 INSTANTIATE_TEST_SUITE_P(Amounts, TimeIntervalParse, testing::Values(
     ParseCase{"90 s", true, 90000, "00:01:30"},
     ParseCase{"90s", true, 90000, "00:01:30"},
@@ -184,8 +197,6 @@ INSTANTIATE_TEST_SUITE_P(Rejected, TimeIntervalParse, testing::Values(
     ParseCase{"1d 02:30:00 x", false, 0, ""},
     ParseCase{"1 hour 30 min", false, 0, ""},
     ParseCase{"1:30 s", false, 0, ""},
-    ParseCase{"1:30 ", false, 0, ""},
-    ParseCase{"90 s\n", false, 0, ""},
     ParseCase{"1e s", false, 0, ""},
     ParseCase{"1e+ s", false, 0, ""},
     ParseCase{"0:0:1e", false, 0, ""},

@@ -92,18 +92,14 @@ INSTANTIATE_TEST_SUITE_P(TwelveHourForm, TimeRtcParse, testing::Values(
     ParseCase{"12:30:00 A.M.", false, 0, ""},
     ParseCase{"12:30:00 AMX", false, 0, ""},
     ParseCase{"12:30:00 P M", false, 0, ""},
-    ParseCase{"12:30:00 PM ", false, 0, ""},
     ParseCase{"12:30:00 \xC3\xA0m", false, 0, ""}
 ));
 
 INSTANTIATE_TEST_SUITE_P(Rejected, TimeRtcParse, testing::Values(
     ParseCase{"", false, 0, ""},
     ParseCase{"   ", false, 0, ""},
-    ParseCase{"12:30", false, 0, ""},
     ParseCase{"12:30:", false, 0, ""},
     ParseCase{":30:00", false, 0, ""},
-    ParseCase{"12:30:00 ", false, 0, ""},
-    ParseCase{"12:30:00\n", false, 0, ""},
     ParseCase{"12:30:00.5", false, 0, ""},
     ParseCase{"ab:cd:ef", false, 0, ""},
     ParseCase{"4294967296:00:00", false, 0, ""},
@@ -111,6 +107,47 @@ INSTANTIATE_TEST_SUITE_P(Rejected, TimeRtcParse, testing::Values(
     ParseCase{"0:71582:48", false, 0, ""},
     ParseCase{"0:0:4294968", false, 0, ""},
     ParseCase{"11:71582:00 PM", false, 0, ""}
+));
+
+// Hours and minutes alone, tried only when both full forms fail: only a time
+// a clock shows, so that a slip is refused rather than read as some time.
+INSTANTIATE_TEST_SUITE_P(ShortForms, TimeRtcParse, testing::Values(
+    ParseCase{"6:30", true, 23400000, "06:30:00"},
+    ParseCase{"12:30", true, 45000000, "12:30:00"},
+    ParseCase{"0:00", true, 0, "00:00:00"},
+    ParseCase{"23:59", true, 86340000, "23:59:00"},
+    ParseCase{"6.30", true, 23400000, "06:30:00"},
+    ParseCase{"6:30 pm", true, 66600000, "18:30:00"},
+    ParseCase{"6:30PM", true, 66600000, "18:30:00"},
+    ParseCase{"12:30 am", true, 1800000, "00:30:00"},
+    ParseCase{"12:00 pm", true, 43200000, "12:00:00"},
+    ParseCase{"0:30 Pm", true, 45000000, "12:30:00"},
+    ParseCase{"11:59 aM", true, 43140000, "11:59:00"},
+    ParseCase{"24:00", false, 0, ""},
+    ParseCase{"6:60", false, 0, ""},
+    ParseCase{"12:3000", false, 0, ""},
+    ParseCase{"13:00 pm", false, 0, ""},
+    ParseCase{"6:60 am", false, 0, ""},
+    ParseCase{"6:30 xm", false, 0, ""},
+    ParseCase{"6:30 pm x", false, 0, ""},
+    ParseCase{"6 30", false, 0, ""},
+    ParseCase{"6h30", false, 0, ""},
+    ParseCase{"6:", false, 0, ""},
+    ParseCase{"+6:30", false, 0, ""},
+    ParseCase{"6:-30 pm", false, 0, ""},
+    ParseCase{"4294967296:00", false, 0, ""}
+));
+
+// Blanks at either end are what typing leaves; they change nothing.
+INSTANTIATE_TEST_SUITE_P(BlanksAtEnds, TimeRtcParse, testing::Values(
+    ParseCase{"12:30:00 ", true, 45000000, "12:30:00"},
+    ParseCase{"07:30:00\t", true, 27000000, "07:30:00"},
+    ParseCase{"12:30:00\n", true, 45000000, "12:30:00"},
+    ParseCase{"12:30:00 PM ", true, 45000000, "12:30:00"},
+    ParseCase{"  7:30:00 pm \r\n", true, 70200000, "19:30:00"},
+    ParseCase{"\t6:30\t", true, 23400000, "06:30:00"},
+    ParseCase{" 6:30 pm ", true, 66600000, "18:30:00"},
+    ParseCase{"12:30:00 P ", false, 0, ""}
 ));
 
 INSTANTIATE_TEST_SUITE_P(Signs, TimeRtcParse, testing::Values(
