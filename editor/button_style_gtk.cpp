@@ -17,6 +17,9 @@ namespace {
 void OnStyleUpdated(GtkWidget*, gpointer data)
 {
     auto* button = static_cast<wxWindow*>(data);
+    // GTK styles a widget anew as it takes it apart too.
+    if (button->IsBeingDeleted())
+        return;
     const wxSize before = button->GetBestSize();
     button->InvalidateBestSize();
     if (button->GetBestSize() == before)

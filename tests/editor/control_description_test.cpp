@@ -11,6 +11,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/gauge.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 #include <wx/toplevel.h>

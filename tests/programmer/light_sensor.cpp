@@ -97,6 +97,15 @@ std::string WitnessedLateness(const std::vector<SensedSwap>& swaps,
             text << " the sensor saw cell " << i << " last " << cells[i].ms << " ms for "
                  << cells[i].nominalMs << " ms (uncertainty " << cells[i].uncertaintyMs << " ms);";
     }
+    // Reads of the screen that took longer than the limit around a swap: the
+    // X server, or the machine, held the sensor up as it held the swap.
+    for (std::size_t i = 0; i < swaps.size(); ++i) {
+        const double gapMs =
+            std::chrono::duration<double, std::milli>(swaps[i].when - swaps[i].lastBefore).count();
+        if (gapMs > kLimitMs)
+            text << " the sensor's reads of the screen stalled " << gapMs << " ms at swap " << i
+                 << ";";
+    }
     for (const MachineStall& stall : stalls) {
         if (stall.ms > kLimitMs)
             text << " a witness saw the machine stall " << stall.ms << " ms on processor "

@@ -36,8 +36,9 @@ struct MachineStall {
 // What the sensor saw of a lateness that makes "Failed" the right end of a
 // run: a cell measured more than the late limit off its nominal length
 // beyond the sampling's own uncertainty (a swap really reached the screen
-// late, whoever held it up), or a witness that saw the machine stall beyond
-// the limit. Empty when it saw neither.
+// late, whoever held it up), reads of the screen around a swap held up
+// beyond the limit (the X server or the machine stalled), or a witness that
+// saw the machine stall beyond it. Empty when it saw none of these.
 std::string WitnessedLateness(const std::vector<SensedSwap>& swaps,
                               const std::vector<MachineStall>& stalls);
 

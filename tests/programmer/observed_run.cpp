@@ -83,7 +83,9 @@ testing::AssertionResult EndedDoneOrFailedWhenLate(const ObservedRun& run)
     const std::string late = WitnessedLateness(run);
     if (late.empty())
         return testing::AssertionFailure()
-               << "the run ended Failed, but nothing was seen late; " << DescribeStalls(run);
+               << "the run ended Failed, but nothing was seen late; " << DescribeStalls(run)
+               << "; " << run.swaps.size() << " swaps seen\n"
+               << DescribeStrayCells(run.swaps);
     std::printf("the run ended Failed, as it had to:%s\n", late.c_str());
     return testing::AssertionSuccess();
 }
