@@ -218,7 +218,7 @@ ScreenProgrammerDialog::ScreenProgrammerDialog(wxWindow* parent)
     status->SetWrap(width, statusLines);
     const int howToWidth = std::max(width - 2 * FromDIP(5), WidestWord(howTo, kHowToText));
     howTo->SetLabel(LineBreaker(howTo, kHowToText, howToWidth).Text());
-    ShowStatus(kReadyText);
+    m_status->SetLabel(LineBreaker(m_status, kReadyText, width).Text());
 
     SetSizer(m_topSizer);
     Layout();

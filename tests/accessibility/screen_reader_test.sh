@@ -142,8 +142,11 @@ hear "Mark gone."
 key Tab
 hear "Program push button."
 key space
-# 13 bytes take about 12 s, which says the 90 s were taken.
-hear "Tavlin - Screen Programmer dialog Ready to program Takes about 12 s."
+# 13 bytes take about 12 s, which says the 90 s were taken. What to do is
+# read as the dialog's text, after the time (the log breaks the phrase where
+# the text wraps, after its first sentence).
+opened="Tavlin - Screen Programmer dialog Ready to program Takes about 12 s Hold the timer's light sensor flat against the panel and press Start."
+until_logged "heard: $opened" 10 "SPEECH OUTPUT: '$opened"
 hear "Start push button."
 hear "Ready to program."
 key Return
