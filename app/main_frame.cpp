@@ -431,6 +431,7 @@ void MainFrame::OnInsertClockTrigger(wxCommandEvent&)
     SortTriggers();
     SetModified(true);
     // The new trigger is where the user goes on: its intervals come next.
+    TellChangesBeforeFocusing(trigger->m_timeText);
     trigger->m_timeText->SetFocus();
 }
 

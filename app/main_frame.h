@@ -146,6 +146,15 @@ protected:
     int MenuItemId(CommandHandler handler) const;
 
 private:
+    // Shows the program one step back or on in the history, tells what the
+    // step was and keeps the focus with the trigger that had it.
+    void StepHistory(bool back);
+    // Tells screen readers the bytes the gauge shows, if they are not the
+    // ones shown before (the text under the gauge).
+    void TellMemoryUsageSince(const wxString& before);
+protected:
+
+private:
     void BuildControls();
     void BuildMenus();
     void ConnectHandlers();

@@ -25,15 +25,20 @@ void MainFrame::RefreshMemoryGauge()
     const size_t length = m_triggers.empty() ? 0 : image.size();
     const wxString before = m_memoryUseLabel->GetLabel();
     ShowMemoryUsage(length);
+    TellMemoryUsageSince(before);
+}
+
+void MainFrame::TellMemoryUsageSince(const wxString& before)
+{
     // Screen readers speak the gauge as a percentage, of its range, which
     // is a byte more than the device holds: an edit that changes the bytes
     // tells them.
-    if (m_memoryUseLabel->GetLabel() != before) {
-        wxString told = m_memoryUseLabel->GetLabel();
-        if (length > kDeviceMemorySize)
-            told << ", " << m_memoryOverLabel->GetLabel();
-        TellChange(m_memoryGauge, told);
-    }
+    if (m_memoryUseLabel->GetLabel() == before)
+        return;
+    wxString told = m_memoryUseLabel->GetLabel();
+    if (m_memoryOverLabel->IsShown())
+        told << ", " << m_memoryOverLabel->GetLabel();
+    TellChange(m_memoryGauge, told);
 }
 
 void MainFrame::ShowMemoryUsage(size_t imageLength)

@@ -39,12 +39,52 @@ public:
         // control first, reading its description, and would hear a new one
         // given before that twice. So the telling waits a little.
         // What a window that has gone had to tell goes with it.
-        if (!m_from)
+        if (!m_from) {
             m_texts.clear();
+            m_tellers.clear();
+        }
         if (m_texts.empty())
             m_wait.StartOnce(kWaitMs);
+        // A control tells its latest state only (the bytes after two edits).
+        for (size_t i = 0; i < m_texts.size(); ++i) {
+            if (m_tellers[i] == control) {
+                m_texts.erase(m_texts.begin() + static_cast<std::ptrdiff_t>(i));
+                m_tellers.erase(m_tellers.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
         m_texts.push_back(text);
+        m_tellers.push_back(control);
         m_from = control;
+    }
+
+    // The focus is about to go to `target`: a reader that says the
+    // target's description on arrival hears what is still to be told
+    // there, after the target's own; given now, before the focus moves,
+    // the new description is no change of the focused control.
+    void TellBeforeFocusing(wxWindow* target)
+    {
+        if (!m_from) {
+            m_texts.clear();
+            m_tellers.clear();
+        }
+        if (m_texts.empty())
+            return;
+        m_wait.Stop();
+        if (AnnouncementsHeard()) {
+            Flush();
+            return;
+        }
+        const wxString text = Joined();
+        m_texts.clear();
+        m_tellers.clear();
+        if (target == wxWindow::FindFocus()) {
+            DescribeAs(target, text);
+            return;
+        }
+        const wxString own = target == m_described ? m_usual : AccessibleDescription(target);
+        DescribeAs(target, own.empty() ? text : own + (own.EndsWith(".") ? " " : ". ") + text);
+        m_usual = own;
     }
 
     // The control is losing the focus and is still the reader's point of
@@ -79,12 +119,19 @@ private:
         m_giveBack.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnGiveBack(); });
     }
 
-    void Flush()
+    wxString Joined() const
     {
         wxString text;
         for (const wxString& one : m_texts)
             text += (text.empty() ? "" : " ") + one + (one.EndsWith(".") ? "" : ".");
+        return text;
+    }
+
+    void Flush()
+    {
+        const wxString text = Joined();
         m_texts.clear();
+        m_tellers.clear();
         if (!m_from)
             return;
         if (AnnouncementsHeard()) {
@@ -152,6 +199,8 @@ private:
     wxTimer m_wait;
     wxTimer m_giveBack;
     std::vector<wxString> m_texts;
+    // Who told each (compared only, never used).
+    std::vector<const wxWindow*> m_tellers;
     // A control told from may go before the telling.
     wxWeakRef<wxWindow> m_from;
     wxWindow* m_described = nullptr;
@@ -163,6 +212,11 @@ private:
 void TellChange(wxWindow* control, const wxString& text)
 {
     ChangeTeller::Get().Tell(control, text);
+}
+
+void TellChangesBeforeFocusing(wxWindow* target)
+{
+    ChangeTeller::Get().TellBeforeFocusing(target);
 }
 
 void TellChangeAsFocusLeaves(wxWindow* control, const wxString& text)

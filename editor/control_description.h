@@ -51,6 +51,11 @@ void Announce(wxWindow* control, const wxString& text);
 // together, in order.
 void TellChange(wxWindow* control, const wxString& text);
 
+// The focus is about to go to `target` (a command moves it there): what is
+// still to be told goes with it, said after the target's own description
+// when a reader arrives there.
+void TellChangesBeforeFocusing(wxWindow* target);
+
 // The same for a change of the control's own value made as the focus
 // leaves it (a text left with Tab), told at once, before the focus arrives
 // elsewhere; the mark the value gets after this is not told again.

@@ -75,8 +75,10 @@ public:
             // The focus was in a panel that went (undone, say): it comes here
             // rather than nowhere.
             const wxWindow* focused = wxWindow::FindFocus();
-            if (focused == nullptr || !focused->IsShownOnScreen())
+            if (focused == nullptr || !focused->IsShownOnScreen()) {
+                TellChangesBeforeFocusing(m_button);
                 m_button->SetFocus();
+            }
         } else if (!empty && m_hint != nullptr) {
             m_hint->Destroy();
             m_hint = nullptr;
@@ -88,8 +90,10 @@ public:
     void Focus()
     {
         Follow();
-        if (m_button != nullptr)
+        if (m_button != nullptr) {
+            TellChangesBeforeFocusing(m_button);
             m_button->SetFocus();
+        }
     }
 
     void OnColumnSize()

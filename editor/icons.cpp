@@ -61,6 +61,25 @@ const std::vector<Shape>& AddShapes()
     return shapes;
 }
 
+constexpr unsigned char kWhite[] = {0xFF, 0xFF, 0xFF};
+
+// The plus with a mark in its lower right corner: a red disc with a white
+// "!", which tells that the trigger cannot be sent as it is, without colour
+// alone telling it.
+const std::vector<Shape>& MarkedAddShapes()
+{
+    static const std::vector<Shape> shapes = [] {
+        std::vector<Shape> marked = AddShapes();
+        marked.push_back(Filled({{11, 7}, {14, 7}, {16, 9}, {16, 14}, {14, 16}, {11, 16}, {9, 14},
+                                 {9, 9}},
+                                kRed));
+        marked.push_back(Rectangle(12, 8.5, 13, 12.5, kWhite));
+        marked.push_back(Rectangle(12, 13.5, 13, 14.5, kWhite));
+        return marked;
+    }();
+    return shapes;
+}
+
 bool Inside(const std::vector<Point>& outline, Point point)
 {
     bool inside = false;
@@ -121,4 +140,14 @@ wxBitmapBundle DeleteIcons()
 wxBitmapBundle AddIcons()
 {
     return Bundle(AddShapes());
+}
+
+wxBitmap MarkedAddIcon(int size)
+{
+    return Draw(MarkedAddShapes(), size);
+}
+
+wxBitmapBundle MarkedAddIcons()
+{
+    return Bundle(MarkedAddShapes());
 }

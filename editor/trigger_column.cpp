@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
+#include "editor/control_description.h"
 #include "editor/empty_column_hint.h"
 #include "editor/interval.h"
 #include "editor/trigger_rtc.h"
@@ -108,9 +109,10 @@ void TriggerColumn::RemoveTrigger(TriggerRTC* trigger)
     m_owner->SetModified(!m_triggers.empty());
     ShowInListOrder();
     KeepTriggersWhole();
-    if (next)
+    if (next) {
+        TellChangesBeforeFocusing(next->m_timeText);
         next->m_timeText->SetFocus();
-    else if (m_triggers.empty())
+    } else if (m_triggers.empty())
         FocusEmptyColumnHint(this);
 }
 

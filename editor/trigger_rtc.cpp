@@ -295,6 +295,11 @@ void TriggerRTC::ShowIntervalCount()
         return;
     const wxString problem = wxString::FromUTF8(IntervalCountProblem(m_intervals.size()));
     ShowProblem(m_titleLabel, wxEmptyString, problem);
+    // An icon has no text to colour: the marked plus shows the mark.
+    if (m_addIntervalMarked != !problem.empty()) {
+        m_addIntervalMarked = !problem.empty();
+        m_addIntervalButton->SetBitmap(m_addIntervalMarked ? MarkedAddIcons() : AddIcons());
+    }
     ShowProblem(m_addIntervalButton, kAddIntervalDescription, problem);
 }
 

@@ -94,4 +94,6 @@ private:
     // 0 until the column gives the trigger its place, and in the Insert
     // dialog.
     size_t m_number = 0;
+    // Whether + shows the marked plus.
+    bool m_addIntervalMarked = false;
 };

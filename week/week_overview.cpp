@@ -198,13 +198,47 @@ std::string FormatOnTime(uint32_t ms)
     return text;
 }
 
+namespace {
+
+// The stretches of the day that the kind covers, touching ones joined,
+// in words: "06:30 to 08:00 and 18:00 to 23:00".
+std::string StretchesInWords(const std::vector<WeekSegment>& segments,
+                             bool (*covered)(const WeekSegment&))
+{
+    std::vector<std::pair<uint32_t, uint32_t>> stretches;
+    for (const WeekSegment& segment : segments) {
+        if (!covered(segment))
+            continue;
+        if (!stretches.empty() && stretches.back().second == segment.startMs)
+            stretches.back().second = segment.endMs;
+        else
+            stretches.emplace_back(segment.startMs, segment.endMs);
+    }
+    std::string words;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        if (i > 0)
+            words += i + 1 == stretches.size() ? " and " : ", ";
+        words += FormatOnTime(stretches[i].first) + " to " + FormatOnTime(stretches[i].second);
+    }
+    return words;
+}
+
+}  // namespace
+
 std::string DescribeWeek(const WeekOverview& overview)
 {
     std::string text;
     for (size_t day = 0; day < kDaysInWeek; ++day) {
         if (!text.empty())
             text += " ";
-        text += std::string(DayName(day)) + ": ON " + FormatOnTime(overview.onMs[day]) + ".";
+        const std::string on = StretchesInWords(
+            overview.days[day], [](const WeekSegment& segment) { return segment.on; });
+        const std::string overlaps = StretchesInWords(
+            overview.days[day], [](const WeekSegment& segment) { return segment.overlap; });
+        text += std::string(DayName(day)) + ": " + (on.empty() ? "OFF all day" : "ON " + on);
+        if (!overlaps.empty())
+            text += "; overlap " + overlaps;
+        text += ".";
     }
     for (const std::string& note : overview.notes)
         text += " " + note;

@@ -47,7 +47,8 @@ WeekOverview ComputeWeekOverview(const Program& program);
 // "HH:MM" of a day's ON time, in whole minutes, cut not rounded.
 std::string FormatOnTime(uint32_t ms);
 
-// The week in words, for those who cannot see the chart: each day's ON
-// time, then the notes ("Sunday: ON 01:30. Monday: ON 00:00. ... No
-// overlaps.").
+// The week in words, for those who cannot see the chart: when the output
+// is ON each day and where triggers overlap, then the notes ("Monday: ON
+// 06:30 to 08:00 and 18:00 to 23:00; overlap 18:00 to 18:30. Tuesday: OFF
+// all day. ... No overlaps."). Times in whole minutes, cut.
 std::string DescribeWeek(const WeekOverview& overview);

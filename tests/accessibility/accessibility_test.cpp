@@ -420,8 +420,9 @@ TEST(AccessibilityBus, AboutAndWeekOverviewAreDialogsWithTheirTextRead)
         week.Find([](const Accessible& object) { return object.Name() == "Week chart"; });
     ASSERT_TRUE(chart) << "no week chart on the bus";
     EXPECT_EQ(chart.Description(),
-              "Sunday: ON 01:30. Monday: ON 01:30. Tuesday: ON 01:30. Wednesday: ON 01:30. "
-              "Thursday: ON 01:30. Friday: ON 01:30. Saturday: ON 01:30. No overlaps.");
+              "Sunday: ON 06:30 to 08:00. Monday: ON 06:30 to 08:00. Tuesday: ON 06:30 to 08:00. "
+              "Wednesday: ON 06:30 to 08:00. Thursday: ON 06:30 to 08:00. "
+              "Friday: ON 06:30 to 08:00. Saturday: ON 06:30 to 08:00. No overlaps.");
     EXPECT_TRUE(week.Find("label", "No overlaps."));
     editor.Press("Escape");
     EXPECT_TRUE(editor.WindowGone("Tavlin - Week Overview"));

@@ -167,12 +167,16 @@ done
 key Tab
 hear "Trigger 1, 00:00:00: Monday check box not checked."
 kill -0 "${pids[-1]}" || { echo "FAIL: the editor ended with no day ticked" >&2; failed=1; exit 1; }
-# The last trigger deleted: the focus is back on the button.
+# The last trigger deleted: the focus is back on the button, which tells
+# the bytes after the hint.
 key shift+Tab shift+Tab
 hear "Trigger 1, 00:00:00: delete push button."
 key space
 hear "Insert Clock Trigger push button."
-hear "Insert > Clock Trigger (Ctrl+T) adds the first trigger."
+hear "Insert > Clock Trigger (Ctrl+T) adds the first trigger. 0 of 127 bytes."
+# Undo brings the trigger back, and says so where the focus goes.
+key ctrl+z
+hear "Start time, e.g. 07:30:00 or 7:30:00 pm. Undo: delete trigger 00:00:00. 13 of 127 bytes."
 
 # A program of 127 bytes, the most the device holds, opened anew: one more
 # interval is heard over.

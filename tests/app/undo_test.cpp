@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -293,4 +294,60 @@ TEST_F(UndoTest, UndoCommitsAPendingEditAndUndoesIt)
     Redo();
     ExpectShown({beforeTyping[0], {7'200'000, 0x3E, {{false, 30'000}, {true, 300'000}}}}, true,
                 "typed text redone");
+}
+
+namespace {
+
+wxString FocusedDescription()
+{
+    wxWindow* focused = wxWindow::FindFocus();
+    auto* widget = focused ? static_cast<GtkWidget*>(focused->GetHandle()) : nullptr;
+    const char* text = widget ? atk_object_get_description(gtk_widget_get_accessible(widget))
+                              : nullptr;
+    return text ? wxString::FromUTF8(text) : wxString();
+}
+
+}  // namespace
+
+// Undo and Redo say what they took back or did again, and the bytes that
+// changed with it, as the focused control's new description (read by
+// screen readers that hear no announcements).
+TEST_F(UndoTest, UndoAndRedoSayWhatTheyTookBackOrDidAgain)
+{
+    StartWith({{6 * 3'600'000, 0xFE, {{true, 60'000}}}, {7 * 3'600'000, 0xFE, {{true, 60'000}}}});
+    MoveFocusTo(TriggerAt(1)->m_deleteButton);
+    Click(TriggerAt(1)->m_deleteButton);
+    Yield();
+    ASSERT_EQ(frame->m_triggers.size(), 1u);
+    // The focus went on to the other trigger's start time, which tells the
+    // bytes after its own description.
+    EXPECT_TRUE(WaitFor([] {
+        return FocusedDescription() == "Start time, e.g. 07:30:00 or 7:30:00 pm. 13 of 127 bytes.";
+    }))
+        << "described as '" << FocusedDescription() << "'";
+    frame->SelectMenu(&MainFrame::OnUndo);
+    EXPECT_TRUE(WaitFor([] {
+        return FocusedDescription() == "Undo: delete trigger 07:00:00. 19 of 127 bytes.";
+    })) << "described as '" << FocusedDescription() << "'";
+    frame->SelectMenu(&MainFrame::OnRedo);
+    EXPECT_TRUE(WaitFor([] {
+        return FocusedDescription() == "Redo: delete trigger 07:00:00. 13 of 127 bytes.";
+    })) << "described as '" << FocusedDescription() << "'";
+}
+
+// A step that moves a trigger to another place takes the focus with it: the
+// same control of the same trigger has it after Undo and after Redo.
+TEST_F(UndoTest, TheFocusStaysWithItsTriggerWhenAStepMovesIt)
+{
+    StartWith({{6 * 3'600'000, 0xFE, {{true, 60'000}}}, {7 * 3'600'000, 0xFE, {{true, 60'000}}}});
+    TypeAndLeave(TriggerAt(1)->m_timeText, "05:00:00");
+    ASSERT_EQ(TriggerAt(0)->m_timeText->GetValue(), "05:00:00");
+    MoveFocusTo(TriggerAt(0)->m_dayChecks[2]);
+    frame->SelectMenu(&MainFrame::OnUndo);
+    ASSERT_EQ(TriggerAt(1)->m_timeText->GetValue(), "07:00:00");
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == TriggerAt(1)->m_dayChecks[2]; }))
+        << "the focus stayed in the panel that now shows 06:00:00";
+    frame->SelectMenu(&MainFrame::OnRedo);
+    ASSERT_EQ(TriggerAt(0)->m_timeText->GetValue(), "05:00:00");
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == TriggerAt(0)->m_dayChecks[2]; }));
 }

@@ -126,7 +126,9 @@ TEST(IconsTest, AddIconIsTheBluePlus)
 
 TEST_F(MainFrameTest, IconButtonsShowTheirWholeIconOnScreen)
 {
+    // With an interval, so that + shows the plain plus.
     TriggerRTC* trigger = frame->m_triggerColumn->AppendTrigger(0, 0xFE);
+    trigger->AddInterval(true, 60'000);
     frame->SortTriggers();
     Yield();
     ASSERT_EQ(trigger->m_deleteButton->GetSize(), wxSize(20, 20));
@@ -143,6 +145,26 @@ TEST_F(MainFrameTest, IconButtonsShowTheirWholeIconOnScreen)
         << Sketch(GrabFromScreen(trigger->m_deleteButton));
     EXPECT_EQ(CountPixels(GrabFromScreen(trigger->m_addIntervalButton), ColourOf('b')), bluePixels)
         << Sketch(GrabFromScreen(trigger->m_addIntervalButton));
+}
+
+// The + of a trigger without intervals shows its mark by shape, not by
+// colour alone: the plus with a red disc in its corner, on the screen; the
+// mark goes with the first interval.
+TEST_F(MainFrameTest, ThePlusOfAnEmptyTriggerShowsItsMark)
+{
+    frame->Compose({{0, 0xFE, {}}});
+    TriggerRTC* trigger = frame->m_triggers.front();
+    const int markPixels = CountPixels(MarkedAddIcon().ConvertToImage(), ColourOf('x'));
+    ASSERT_GT(markPixels, 20);
+    ASSERT_EQ(CountPixels(AddIcon().ConvertToImage(), ColourOf('x')), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        return CountPixels(GrabFromScreen(trigger->m_addIntervalButton), ColourOf('x')) ==
+               markPixels;
+    })) << Sketch(GrabFromScreen(trigger->m_addIntervalButton));
+    Click(trigger->m_addIntervalButton);
+    EXPECT_TRUE(WaitFor([&] {
+        return CountPixels(GrabFromScreen(trigger->m_addIntervalButton), ColourOf('x')) == 0;
+    })) << Sketch(GrabFromScreen(trigger->m_addIntervalButton));
 }
 
 // The sizes a screen's scale asks for are the same shapes drawn larger:

@@ -2,6 +2,7 @@
 // as they are taken in, by every way a value arrives: typed and left, Insert,
 // Open, Undo and Redo; and Program taking the user to the first of them.
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include <gtk/gtk.h>
@@ -42,6 +43,21 @@ protected:
     // described by its tooltip alone.
     std::set<Mark> Marks() const
     {
+        // A change the user made is told as the focused control's
+        // description until the focus leaves it: the focus goes elsewhere,
+        // and the controls are read once each has its own again.
+        MoveFocusTo(frame->m_programButton);
+        WaitFor([&] {
+            bool own = true;
+            ForEachMarkable([&own](wxWindow* control) {
+                const wxString description = AccessibleDescription(control);
+                own = own && (control->UseForegroundColour()
+                                  ? !description.empty() &&
+                                        control->GetToolTipText().StartsWith(description)
+                                  : description == control->GetToolTipText());
+            });
+            return own;
+        });
         std::set<Mark> marks;
         auto look = [&marks](wxWindow* control) {
             const wxString description = AccessibleDescription(control);
@@ -54,6 +70,12 @@ protected:
             EXPECT_TRUE(toolTip.StartsWith(description)) << toolTip;
             marks.insert({control, description});
         };
+        ForEachMarkable(look);
+        return marks;
+    }
+
+    void ForEachMarkable(const std::function<void(wxWindow*)>& look) const
+    {
         for (TriggerRTC* trigger : frame->m_triggers) {
             look(trigger->m_titleLabel);
             look(trigger->m_addIntervalButton);
@@ -67,7 +89,6 @@ protected:
                 look(row->m_durationText);
             }
         }
-        return marks;
     }
 
     static std::set<Mark> NoInterval(TriggerRTC* trigger)

@@ -255,3 +255,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "The trigger at 02:00:00 has no day ticked.",
                    "The trigger at 03:00:00 has no interval.",
                    "The trigger at 04:00:00 has no interval."}}));
+
+// The week in words says, day by day, when the output is ON and where runs
+// overlap, every overlap: two triggers on Monday, the second starting
+// inside the first's last interval.
+TEST(WeekOverviewTest, TheWeekInWordsSaysWhenEachDayIsOnAndEveryOverlap)
+{
+    const Program program = {
+        {6 * kHour + 30 * kMinute, Days({kMon}),
+         {On(90 * kMinute), Off(10 * kHour), On(30 * kMinute)}},
+        {18 * kHour, Days({kMon, kWed}), {On(5 * kHour)}},
+    };
+    const std::string words = DescribeWeek(ComputeWeekOverview(program));
+    EXPECT_EQ(words,
+              "Sunday: OFF all day. "
+              "Monday: ON 06:30 to 08:00 and 18:00 to 23:00; overlap 18:00 to 18:30. "
+              "Tuesday: OFF all day. Wednesday: ON 18:00 to 23:00. Thursday: OFF all day. "
+              "Friday: OFF all day. Saturday: OFF all day. "
+              "Triggers starting at 06:30:00 and 18:00:00 overlap on Monday at 18:00:00.");
+}
