@@ -55,15 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"UnknownOptionBesideHelp", {"--help", "--bogus"}, Action::Refuse, ""},
         CommandLineCase{"TwoFiles", {"a.tvl", "b.tvl"}, Action::Refuse, ""},
         CommandLineCase{"EmptyName", {""}, Action::Refuse, ""},
-        CommandLineCase{"Latin1Name", {"pr\xF8ve.tvl"}, Action::Refuse, ""},
-        CommandLineCase{"CutSequence", {"pr\xC3"}, Action::Refuse, ""},
-        CommandLineCase{"OverlongSlash", {"\xC0\xAF" "etc"}, Action::Refuse, ""},
-        CommandLineCase{"OverlongThreeByteSlash", {"\xE0\x80\xAF" "etc"}, Action::Refuse, ""},
-        CommandLineCase{"OverlongFourByteSlash", {"\xF0\x80\x80\xAF" "etc"}, Action::Refuse, ""},
+        // A file name is the system's bytes, UTF-8 or not (old USB sticks,
+        // archives); an option is text.
+        CommandLineCase{"Latin1Name", {"pr\xF8ve.tvl"}, Action::StartEditor, "pr\xF8ve.tvl"},
+        CommandLineCase{"CutSequenceName", {"pr\xC3"}, Action::StartEditor, "pr\xC3"},
+        CommandLineCase{"Latin1NameAfterDoubleDash", {"--", "-pr\xF8ve.tvl"}, Action::StartEditor,
+                        "-pr\xF8ve.tvl"},
+        CommandLineCase{"Latin1Option", {"--pr\xF8ve"}, Action::Refuse, ""},
+        CommandLineCase{"CutSequence", {"--pr\xC3"}, Action::Refuse, ""},
+        CommandLineCase{"OverlongSlash", {"--\xC0\xAF" "etc"}, Action::Refuse, ""},
+        CommandLineCase{"OverlongThreeByteSlash", {"--\xE0\x80\xAF" "etc"}, Action::Refuse, ""},
+        CommandLineCase{"OverlongFourByteSlash", {"--\xF0\x80\x80\xAF" "etc"}, Action::Refuse, ""},
         CommandLineCase{"LowestThreeByteLetter", {"\xE0\xA0\x80.tvl"}, Action::StartEditor,
                         "\xE0\xA0\x80.tvl"},
-        CommandLineCase{"Surrogate", {"\xED\xA0\x80.tvl"}, Action::Refuse, ""},
-        CommandLineCase{"BeyondUnicode", {"\xF4\x90\x80\x80.tvl"}, Action::Refuse, ""}),
+        CommandLineCase{"Surrogate", {"--\xED\xA0\x80"}, Action::Refuse, ""},
+        CommandLineCase{"BeyondUnicode", {"--\xF4\x90\x80\x80"}, Action::Refuse, ""}),
     [](const testing::TestParamInfo<CommandLineCase>& test) { return test.param.name; });
 
 TEST(CommandLineTexts, VersionIsProductNameAndProjectVersion)
