@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"Latin1NameAfterDoubleDash", {"--", "-pr\xF8ve.tvl"}, Action::StartEditor,
                         "-pr\xF8ve.tvl"},
         CommandLineCase{"Latin1Option", {"--pr\xF8ve"}, Action::Refuse, ""},
+        CommandLineCase{"NulInName", {std::string("pr\0ve.tvl", 9)}, Action::Refuse, ""},
         CommandLineCase{"CutSequence", {"--pr\xC3"}, Action::Refuse, ""},
         CommandLineCase{"OverlongSlash", {"--\xC0\xAF" "etc"}, Action::Refuse, ""},
         CommandLineCase{"OverlongThreeByteSlash", {"--\xE0\x80\xAF" "etc"}, Action::Refuse, ""},
