@@ -63,9 +63,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     bool optionsEnded = false;
     std::vector<std::string> files;
     for (const std::string& argument : arguments) {
-        if (!IsUtf8(argument))
-            return Refuse("an argument is not UTF-8 text");
+        // A file name is the bytes the system has, UTF-8 or not (names from
+        // old USB sticks and archives); an option is text. No system names
+        // a file with a NUL in it: it stands for an argument that could not
+        // be read as text at all (see command_line_arguments_windows.cpp).
         const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if ((isOption && !IsUtf8(argument)) || argument.find('\0') != std::string::npos)
+            return Refuse("an argument is not UTF-8 text");
         if (!isOption) {
             files.push_back(argument);
         } else if (argument == "--") {

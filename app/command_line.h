@@ -15,7 +15,7 @@ struct CommandLine {
     };
 
     Action action = Action::StartEditor;
-    std::string fileToOpen;  // as given, UTF-8; empty for none
+    std::string fileToOpen;  // as given, in the system's bytes; empty for none
     std::string problem;
 };
 

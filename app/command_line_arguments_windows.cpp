@@ -11,8 +11,9 @@
 
 namespace {
 
-// Not UTF-8 at all, so that the parser refuses the argument it stands for.
-const std::string kNotText = "\xFF";
+// No name at all (no file name holds a NUL), so that the parser refuses the
+// argument it stands for: UTF-16 that is not well formed names no file.
+const std::string kNotText(1, '\0');
 
 std::string Utf8Of(const wchar_t* text)
 {

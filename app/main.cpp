@@ -15,6 +15,7 @@
 #include "app/command_line_arguments.h"
 #include "app/command_line_output.h"
 #include "app/running_editor.h"
+#include "file/path_bytes.h"
 
 namespace {
 
@@ -26,12 +27,13 @@ std::string ProgramName(int argc, char** argv)
 }
 
 // The file manager passes absolute paths; a relative one from a shell is made
-// absolute too, so that a later Save writes where the user meant.
+// absolute too, so that a later Save writes where the user meant. The path
+// keeps its bytes: on Windows the arguments are UTF-8, elsewhere any bytes.
 wxString FullPath(const std::string& path)
 {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
-    return wxString::FromUTF8(error ? path : full.u8string());
+    return PathFromBytes(error ? path : full.u8string());
 }
 
 }  // namespace

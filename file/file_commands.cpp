@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "file/file_stamp.h"
+#include "file/path_bytes.h"
 #include "file/path_prompt.h"
 #include "file/program_file_reader.h"
 #include "file/program_file_writer.h"
@@ -30,12 +31,12 @@ int AskToSave(wxWindow* parent)
 // The path as the file system takes it.
 std::string DiskPath(const wxString& path)
 {
-    return path.utf8_string();
+    return PathBytes(path);
 }
 
 wxString ShownName(const wxString& path)
 {
-    return wxFileName(path).GetFullName();
+    return ShownPath(wxFileName(path).GetFullName());
 }
 
 }  // namespace
@@ -144,8 +145,8 @@ FileCommands::SaveResult FileCommands::SaveProgram(bool prompt, bool askName)
     const wxString message =
         keptAt.empty() ? wxString("Unable to save file. Please verify the path is valid and writable.")
                        : "Unable to save the program under its name; the old file is gone. The program "
-                         "is saved in " + wxString::FromUTF8(keptAt) + " - rename that file to " +
-                             path + " to keep it.";
+                         "is saved in " + ShownPath(PathFromBytes(keptAt)) + " - rename that file to " +
+                             ShownPath(path) + " to keep it.";
     wxMessageDialog error(parent, message, "Tavlin - Save error", wxOK | wxICON_ERROR);
     error.ShowModal();
     return SaveResult::kFailed;

@@ -8,6 +8,9 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "file/file_dialog_path.h"
+#include "file/path_bytes.h"
+
 namespace {
 
 const char kProgramFilters[] = "Tavlin timer files(*.tvl)|*.tvl|All files(*.*)|*.*";
@@ -41,7 +44,7 @@ ChosenPath ShowFileDialog(wxWindow* parent, const wxString& message, const wxStr
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return {};
-    return {dialog.GetPath(), dialog.GetFilterIndex()};
+    return {ChosenFilePath(dialog), dialog.GetFilterIndex()};
 }
 
 bool AskToReplace(wxWindow* parent, const wxString& path)
@@ -49,11 +52,11 @@ bool AskToReplace(wxWindow* parent, const wxString& path)
     const wxFileName name(path);
     wxMessageDialog question(
         parent, wxString::Format("A file named \"%s\" already exists. Do you want to replace it?",
-                                 name.GetFullName()),
+                                 ShownPath(name.GetFullName())),
         "Tavlin - Replace file?", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
     question.SetExtendedMessage(
         wxString::Format("It is in the folder \"%s\". Replacing it overwrites what it holds.",
-                         name.GetPath()));
+                         ShownPath(name.GetPath())));
     return question.ShowModal() == wxID_YES;
 }
 

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+#include "file/path_bytes.h"
 #include "window/settings_store.h"
 
 namespace {
@@ -115,10 +116,10 @@ void RecentFiles::ShowLabels()
         wxMenuItem* entry = m_item->GetSubMenu()->FindItem(kFirstId + static_cast<int>(i));
         if (entry == nullptr)
             continue;
-        wxString label = files[i].GetFullName();
+        wxString label = ShownPath(files[i].GetFullName());
         const wxString folder = TellingFolder(files[i], files);
         if (!folder.empty())
-            label += " (" + folder + ")";
+            label += " (" + ShownPath(folder) + ")";
         label.Replace("&", "&&");
         entry->SetItemLabel(wxString::Format("&%d %s", static_cast<int>(i + 1), label));
     }

@@ -26,6 +26,7 @@ cd "$scratch/work" || exit 1
 printf '%s' "$program" >week.tvl
 printf '%s' "$program" >-week.tvl
 printf '%s' "$program" >"my programs/prøve fil.tvl"
+printf '%s' "$program" >$'pr\xf8ve.tvl'
 printf '<TavlinTimer version="100" device="20637">\r\n\tnot a trigger\r\n' >broken.tvl
 
 # answers NAME EXIT STDOUT STDERR -- ARGS...: runs the editor without any
@@ -115,8 +116,8 @@ answers "a toolkit option"               2     ""  "tavlin: unknown option --dis
 $usage" -- --display=:0
 answers "two files"                      2     ""  "tavlin: only one file can be opened at a time
 $usage" -- week.tvl broken.tvl
-answers "a name that is not UTF-8"       2     ""  "tavlin: an argument is not UTF-8 text
-$usage" -- $'pr\xf8ve.tvl'
+answers "an option that is not UTF-8"    2     ""  "tavlin: an argument is not UTF-8 text
+$usage" -- $'--pr\xf8ve'
 
 #     name                                 LC_ALL   triggers intervals error box
 shows "no argument"                        C.UTF-8  0 0 no  --
@@ -135,6 +136,7 @@ shows "a folder"                           C.UTF-8  0 0 yes -- "my programs"
 shows "non-ASCII name with spaces, C"      C        2 3 no  -- "my programs/prøve fil.tvl"
 shows "non-ASCII name with spaces, C.UTF-8" C.UTF-8 2 3 no  -- "my programs/prøve fil.tvl"
 shows "a dashed name after --"             C.UTF-8  2 3 no  -- -- -week.tvl
+shows "a name that is not UTF-8"           C.UTF-8  2 3 no  -- $'pr\xf8ve.tvl'
 
 echo "command line: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -15,10 +15,12 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include "editor/trigger_rtc.h"
+#include "file/path_bytes.h"
 #include "file/path_prompt.h"
 #include "file/program_file_writer.h"
 #include "tests/support/file_size_limit.h"
@@ -672,4 +674,34 @@ TEST_F(FileCommandsTest, TheFocusBackOffersAFileReplacedMeanwhile)
                                 "Tavlin - File changed", wxICON_QUESTION, wxID_YES));
     EXPECT_EQ(frame->GetProgram(), kSample);
     EXPECT_EQ(frame->GetTitle(), kPlainTitle);
+}
+
+// A name that is not UTF-8 (from an old USB stick or an archive) is opened,
+// saved back under the very same bytes, shown with a replacement character,
+// and opened again from Open Recent, also after a restart.
+TEST_F(FileCommandsTest, ANameThatIsNotUtf8IsKeptAsItsBytes)
+{
+    const std::string bytes = ScratchPath("caf\xE9.tvl");
+    WriteBytes(bytes, FormatProgramFile({kSample[0]}));
+    answers = {PathFromBytes(bytes)};
+    frame->SelectMenu(&MainFrame::OnOpen);
+    EXPECT_EQ(frame->GetProgram(), (Program{kSample[0]}));
+
+    frame->Compose(kSample);
+    frame->SelectMenu(&MainFrame::OnSave);
+    EXPECT_EQ(ReadBytes(bytes), FormatProgramFile(kSample));
+    EXPECT_EQ(FilesIn(ScratchDir()), (std::vector<std::string>{"caf\xE9.tvl", "config"}));
+
+    frame->Close(true);
+    ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
+    frame = new MainFrameUnderTest();
+    frame->Show();
+    const wxMenu* recent = frame->m_fileMenu->FindItemByPosition(1)->GetSubMenu();
+    ASSERT_EQ(recent->GetMenuItemCount(), 1u);
+    EXPECT_EQ(recent->FindItemByPosition(0)->GetItemLabel(), wxString::FromUTF8("&1 caf\xEF\xBF\xBD.tvl"));
+    wxCommandEvent chosen(wxEVT_MENU, wxID_FILE1);
+    chosen.SetEventObject(frame);
+    frame->ProcessWindowEvent(chosen);
+    EXPECT_EQ(frame->GetProgram(), kSample);
+    EXPECT_EQ(PathBytes(frame->m_files->GetFileName()), bytes);
 }
