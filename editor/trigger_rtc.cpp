@@ -233,8 +233,11 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
 
 void TriggerRTC::OnAddInterval(wxCommandEvent&)
 {
-    AppendIntervalRow(false, 0);
+    Interval* row = AppendIntervalRow(false, 0);
     SetModified(true);
+    // Its length is what the user types next; the column scrolls the
+    // focused text into view.
+    row->m_durationText->SetFocus();
 }
 
 Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)
