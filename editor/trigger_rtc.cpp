@@ -233,13 +233,17 @@ void TriggerRTC::OnTimeKillFocus(wxFocusEvent& event)
 
 void TriggerRTC::OnAddInterval(wxCommandEvent&)
 {
-    const Interval* row = AppendIntervalRow(false, 0);
-    // The focus stays on +: the new row is told.
+    Interval* row = AppendIntervalRow(false, 0);
     TellChange(m_addIntervalButton,
                wxString::Format("Interval %zu added, %s, ", m_intervals.size(),
                                 row->m_state ? "ON" : "OFF") +
                    wxString::FromUTF8(row->m_time.Format()));
     SetModified(true);
+    // Its length is what the user types next; the column scrolls the
+    // focused text into view, and a screen reader hears the new row and
+    // the bytes it takes there.
+    TellChangesBeforeFocusing(row->m_durationText);
+    row->m_durationText->SetFocus();
 }
 
 Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)

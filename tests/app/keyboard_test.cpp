@@ -441,4 +441,25 @@ TEST_F(KeyboardTest, TheInsertDialogOpensInItsTimeWithTheValueSelected)
     dialog->Destroy();
 }
 
+// A new interval on a trigger low in a long column is scrolled into view
+// and takes the focus in its length, which is what is typed next.
+TEST_F(KeyboardTest, ANewIntervalIsInViewWithTheFocusInItsLength)
+{
+    Program program;
+    for (uint32_t hour = 0; hour < 12; ++hour)
+        program.push_back({hour * 3'600'000, 0xFE, {{true, 60'000}, {false, 60'000}}});
+    frame->Compose(program);
+    TriggerRTC* last = frame->m_triggers.back();
+    MoveFocusTo(last->m_addIntervalButton);
+    Press(WXK_SPACE);
+    ASSERT_TRUE(WaitFor([&] { return last->m_intervals.size() == 3; }));
+    wxTextCtrl* length = last->m_intervals.back()->m_durationText;
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == length; }));
+    const wxWindow* column = frame->m_triggerColumn;
+    EXPECT_TRUE(WaitFor([&] {
+        const wxRect shown(column->ScreenToClient(length->GetScreenPosition()), length->GetSize());
+        return wxRect(column->GetClientSize()).Contains(shown);
+    })) << "the new length is out of view";
+}
+
 }  // namespace

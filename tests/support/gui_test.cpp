@@ -58,8 +58,9 @@ void GuiTest::SetUp()
     UseSettingsFileWriter([](const std::string& path, const std::string& bytes) {
         return WriteFileSafely(path, bytes);
     });
-    // And the copies of unsaved programs follow XDG_STATE_HOME.
-    const std::string stateDir = m_scratchDir + "/state";
+    // And the copies of unsaved programs follow XDG_STATE_HOME; beside the
+    // scratch folder, whose files the tests list.
+    const std::string stateDir = m_scratchDir + "-state";
     std::filesystem::create_directory(stateDir);
     setenv("XDG_STATE_HOME", stateDir.c_str(), 1);
 }
@@ -69,6 +70,7 @@ void GuiTest::TearDown()
     DestroyEveryWindow();
     std::error_code ignored;
     std::filesystem::remove_all(m_scratchDir, ignored);
+    std::filesystem::remove_all(m_scratchDir + "-state", ignored);
 }
 
 void MainFrameTest::SetUp()
