@@ -7,9 +7,11 @@
 // share of a busy processor and wakes it sooner, so a late wake-up of the
 // timing, drawing or sensing thread, which becomes a wrong cell length,
 // grows rarer. Lowering a nice value needs CAP_SYS_NICE or a raised
-// RLIMIT_NICE (for example from /etc/security/limits.conf); without either
-// the object changes nothing, and the transmission relies on its deadlines
-// alone.
+// RLIMIT_NICE (for example from /etc/security/limits.conf); where neither
+// is had, as for an ordinary user, the desktop's RealtimeKit service is
+// asked over the system bus to lower it (as far toward -10 as it grants:
+// its MinNiceLevel). Where none of them lets it, the object changes
+// nothing, and the transmission relies on its deadlines alone.
 //
 // On Windows (urgent_thread_windows.cpp) the thread's priority is raised
 // within the process's class instead, and the system timer runs at 1 ms for

@@ -5,9 +5,10 @@ set -euo pipefail
 
 # libgtk-3-dev: the editor names its controls for screen readers through GTK.
 # libxcb-present-dev: the transmission is timed by the screen's frames;
-# libxss-dev: the screensaver stays off while it runs.
+# libxss-dev: the screensaver stays off while it runs; libdbus-1-dev: its
+# worker's priority is asked of RealtimeKit.
 packages=(cmake make clang libclang-rt-14-dev libwxgtk3.2-dev libgtk-3-dev pkg-config
-    libxcb-present-dev libxss-dev)
+    libxcb-present-dev libxss-dev libdbus-1-dev)
 if [[ "${1:-}" == "test" ]]; then
     packages+=(libgtest-dev libx11-dev xvfb xauth
         # The GUI tests' window manager, and xprop to see that it runs.
@@ -20,6 +21,8 @@ if [[ "${1:-}" == "test" ]]; then
         # The accessibility tests: a session bus, the accessibility bus with
         # its registry, libatspi to read it and the X test extension to type.
         dbus-daemon dbus-bin at-spi2-core libatspi2.0-dev libxtst-dev
+        # The worker raised through RealtimeKit as an ordinary user.
+        rtkit
         # and the screen reader that reads the editor in one of them.
         orca)
 fi
