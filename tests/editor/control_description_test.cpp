@@ -184,12 +184,13 @@ Program TwentyTriggers()
     return program;
 }
 
+// The new row's length takes the focus, and with it what is told.
 wxWindow* PressAdd(MainFrameUnderTest* frame)
 {
-    wxWindow* add = frame->m_triggers.front()->m_addIntervalButton;
-    MoveFocusTo(add);
-    Click(add);
-    return add;
+    TriggerRTC* trigger = frame->m_triggers.front();
+    MoveFocusTo(trigger->m_addIntervalButton);
+    Click(trigger->m_addIntervalButton);
+    return trigger->m_intervals.back()->m_durationText;
 }
 
 wxWindow* TypeInFirstLength(MainFrameUnderTest* frame, const char* typed)
@@ -205,10 +206,12 @@ const char kTooLong[] = "Every interval must be shorter than 09:06:08. Unable to
 
 const ToldCase kToldCases[] = {
     {"NewInterval", {{6 * 3'600'000, 0xFE, {{true, 90'000}}}}, PressAdd,
-     "Interval 2 added, OFF, 00:00:00. 15 of 127 bytes.", "Add an interval"},
+     "Length, e.g. 90 s, 1.5 min or 1:30:00. Interval 2 added, OFF, 00:00:00. 15 of 127 bytes.",
+     "Length, e.g. 90 s, 1.5 min or 1:30:00"},
     {"GaugeCrossing127", TwentyTriggers(), PressAdd,
-     "Interval 2 added, OFF, 00:00:00. 129 of 127 bytes, 2 bytes over the device's 127.",
-     "Add an interval"},
+     "Length, e.g. 90 s, 1.5 min or 1:30:00. Interval 2 added, OFF, 00:00:00. 129 of 127 "
+     "bytes, 2 bytes over the device's 127.",
+     "Length, e.g. 90 s, 1.5 min or 1:30:00"},
     {"MarkAppears", {{6 * 3'600'000 + 30 * 60'000, 0xFE, {{true, 90'000}}}},
      [](MainFrameUnderTest* frame) { return TypeInFirstLength(frame, "10 h"); }, kTooLong,
      kTooLong},
@@ -289,10 +292,13 @@ TEST_P(ToldChangeTest, TheChangeIsTheControlsNewDescriptionUntilTheFocusLeaves)
         EXPECT_EQ(AccessibleDescription(told), c.ownAfter);
         return;
     }
-    EXPECT_TRUE(WaitFor([&] { return !given->Of(told).empty(); })) << "nothing told";
-    const std::vector<std::string> texts = given->Of(told);
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front(), c.told);
+    // A control the change made itself (a new row's length) was not there
+    // to be watched: it holds what it was told as the focus arrives.
+    const auto toldText = [&] {
+        const std::vector<std::string> texts = given->Of(told);
+        return texts.empty() ? std::string(AccessibleDescription(told).utf8_str()) : texts.front();
+    };
+    EXPECT_TRUE(WaitFor([&] { return toldText() == c.told; })) << "told '" << toldText() << "'";
     given.reset();
     // The control gets its own description back once the focus has left it.
     MoveFocusTo(frame->m_programButton);
