@@ -4,6 +4,8 @@
 #include "editor/control_description.h"
 #include "editor/control_description_platform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -259,15 +261,49 @@ void GiveUpLabelledControl(GObject* object, GParamSpec*, gpointer)
 
 }  // namespace
 
+namespace {
+
+double Luminance(const wxColour& colour)
+{
+    const auto linear = [](unsigned char channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.Red()) + 0.7152 * linear(colour.Green()) +
+           0.0722 * linear(colour.Blue());
+}
+
+double Contrast(const wxColour& a, const wxColour& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
 wxColour ErrorColour(wxWindow* control)
 {
     GdkRGBA rgba;
     auto* widget = static_cast<GtkWidget*>(control->GetHandle());
+    // Adwaita's, for a theme that names none.
+    wxColour error(0xCC, 0x00, 0x00);
     if (widget &&
         gtk_style_context_lookup_color(gtk_widget_get_style_context(widget), "error_color", &rgba))
-        return wxColour(rgba);
-    // Adwaita's, for a theme that names none.
-    return wxColour(0xCC, 0x00, 0x00);
+        error = wxColour(rgba);
+    // Dark themes keep the light themes' red (Adwaita:dark's on its dark
+    // grey is 2.3:1): the colour is lightened, its hue kept, until the text
+    // reads at 4.5:1 on the control's background.
+    const wxColour background = control->GetBackgroundColour();
+    const bool darkBackground = Luminance(background) < 0.18;
+    for (int step = 0; step < 20 && Contrast(error, background) < 4.5; ++step) {
+        const auto towards = [darkBackground](unsigned char channel) {
+            const int target = darkBackground ? 255 : 0;
+            return static_cast<unsigned char>(channel + (target - channel) / 5);
+        };
+        error = wxColour(towards(error.Red()), towards(error.Green()), towards(error.Blue()));
+    }
+    return error;
 }
 
 void DescribeControl(wxWindow* control, const wxString& text)

@@ -13,9 +13,12 @@
 
 namespace {
 
-const wxColour kOnColour(0x2E, 0x8B, 0x57);
+// ON, overlap and the background differ in lightness by at least 3:1 each
+// (WCAG's contrast of luminance: ON 12.4:1 on white, overlap 3.6:1, the two
+// 3.5:1), not only in hue.
+const wxColour kOnColour(0x0A, 0x3D, 0x12);
 const wxColour kOffColour(0xD3, 0xD3, 0xD3);
-const wxColour kOverlapColour(0xD6, 0x27, 0x28);
+const wxColour kOverlapColour(0xE8, 0x59, 0x0C);
 // The hour lines every 3 hours, under the bars; darker than an OFF bar so
 // the two never look alike.
 const wxColour kHourLineColour(0xB0, 0xB0, 0xB0);
@@ -91,6 +94,15 @@ WeekChart::WeekChart(wxWindow* parent, const WeekOverview& overview)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Connect(wxEVT_PAINT, wxPaintEventHandler(WeekChart::OnPaint));
+    // The ring that shows the focus comes and goes with it.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        Refresh();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        Refresh();
+    });
     // What is only drawn, in words.
     SetAccessibleName(this, "Week chart");
     DescribeWindow(this, wxString::FromUTF8(DescribeWeek(m_overview)));
@@ -128,7 +140,17 @@ wxSize WeekChart::DoGetBestClientSize() const
 void WeekChart::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    Draw(dc, GetClientSize());
+    const wxSize size = GetClientSize();
+    Draw(dc, size);
+    // With the focus: a ring two pixels wide along the edges, in the text's
+    // colour, inside the margin that no bar or label reaches.
+    if (HasFocus()) {
+        const int ring = FromDIP(2);
+        Fill(dc, kTextColour, 0, 0, size.x, ring);
+        Fill(dc, kTextColour, 0, size.y - ring, size.x, ring);
+        Fill(dc, kTextColour, 0, 0, ring, size.y);
+        Fill(dc, kTextColour, size.x - ring, 0, ring, size.y);
+    }
 }
 
 wxImage WeekChart::Picture() const

@@ -1,6 +1,9 @@
 // Values the timer cannot take, marked on the controls that hold them as soon
 // as they are taken in, by every way a value arrives: typed and left, Insert,
 // Open, Undo and Redo; and Program taking the user to the first of them.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -366,4 +369,32 @@ TEST_F(ProblemMarksTest, TheGaugeSaysHowFarTheProgramIsOverTheMemory)
     EXPECT_EQ(line->GetLabel(), "64 bytes over the device's 127");
     frame->Compose({});
     EXPECT_FALSE(line->IsShown());
+}
+
+// A marked text reads against its background at 4.5:1 or more (the
+// contrast of luminance asked of text), in the light theme and, where the
+// test command sets one (GTK_THEME), in dark and high-contrast ones.
+TEST_F(ProblemMarksTest, AMarkReadsOnItsBackgroundInEveryTheme)
+{
+    frame->Compose({{6 * 3'600'000, 0xFE, {{true, 36'000'000}}}, {UINT32_MAX, 0xFE, {}}});
+    const auto luminance = [](const wxColour& colour) {
+        const auto linear = [](unsigned char channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.Red()) + 0.7152 * linear(colour.Green()) +
+               0.0722 * linear(colour.Blue());
+    };
+    const std::set<Mark> marks = Marks();
+    ASSERT_FALSE(marks.empty());
+    for (const Mark& mark : marks) {
+        const double text = luminance(mark.first->GetForegroundColour());
+        const double background = luminance(mark.first->GetBackgroundColour());
+        const double contrast =
+            (std::max(text, background) + 0.05) / (std::min(text, background) + 0.05);
+        EXPECT_GE(contrast, 4.5) << mark.first->GetClassInfo()->GetClassName() << " "
+                                 << mark.first->GetForegroundColour().GetAsString(wxC2S_HTML_SYNTAX)
+                                 << " on "
+                                 << mark.first->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX);
+    }
 }

@@ -1,5 +1,6 @@
 // View > Week Overview on the screen: the bars where the hours are, the
 // overlap in red, the notes, the dialog's size, Save Picture and closing.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +23,9 @@ namespace {
 
 constexpr uint32_t kHour = 3'600'000;
 
-const wxColour kOn(0x2E, 0x8B, 0x57);
+const wxColour kOn(0x0A, 0x3D, 0x12);
 const wxColour kOff(0xD3, 0xD3, 0xD3);
-const wxColour kOverlap(0xD6, 0x27, 0x28);
+const wxColour kOverlap(0xE8, 0x59, 0x0C);
 // The chart's hour lines every three hours, which the bars are read against.
 const wxColour kHourLine(0xB0, 0xB0, 0xB0);
 
@@ -384,4 +385,59 @@ TEST_F(WeekOverviewDialogTest, AOneSecondIntervalIsOnePixelWide)
         }
     }
     EXPECT_EQ(onColumns.size(), 1u);
+}
+
+namespace {
+
+double Luminance(const wxColour& colour)
+{
+    const auto linear = [](unsigned char channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.Red()) + 0.7152 * linear(colour.Green()) +
+           0.0722 * linear(colour.Blue());
+}
+
+double Contrast(const wxColour& a, const wxColour& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+// ON, overlap and the chart's background are told apart by lightness, not
+// hue alone (at least 3:1 each, as for graphics that carry meaning); the
+// bars drawn in them are checked by the test above. With the focus, the
+// chart shows a ring along its edges.
+TEST_F(WeekOverviewDialogTest, TheChartsColoursDifferInLightnessAndItsFocusShows)
+{
+    frame->Compose(kProgram);
+    wxTEST_DIALOG(frame->SelectMenu(&MainFrame::OnWeekOverview),
+                  ExpectDialog<WeekOverviewDialog>([&](WeekOverviewDialog& dialog) {
+                      dialog.Show();
+                      WaitFor([&] { return dialog.IsShownOnScreen(); });
+                      const wxImage picture = dialog.GetChart()->Picture();
+                      const wxColour background(picture.GetRed(0, 0), picture.GetGreen(0, 0),
+                                                picture.GetBlue(0, 0));
+                      EXPECT_GE(Contrast(kOn, background), 3.0);
+                      EXPECT_GE(Contrast(kOverlap, background), 3.0);
+                      EXPECT_GE(Contrast(kOn, kOverlap), 3.0);
+
+                      const auto corner = [&] {
+                          const wxImage shown = GrabFromScreen(dialog.GetChart());
+                          return wxColour(shown.GetRed(0, 0), shown.GetGreen(0, 0),
+                                          shown.GetBlue(0, 0));
+                      };
+                      MoveFocusTo(dialog.GetChart());
+                      EXPECT_TRUE(WaitFor([&] { return Contrast(corner(), background) >= 3.0; }))
+                          << "no ring with the focus";
+                      MoveFocusTo(dialog.FindWindow(wxID_CANCEL));
+                      EXPECT_TRUE(WaitFor([&] { return corner() == background; }))
+                          << "the ring stays without the focus";
+                      dialog.Hide();
+                      return wxID_CANCEL;
+                  }));
 }
