@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>

@@ -46,6 +46,23 @@ wait_for() {
         sleep 0.05
     done
 }
+# ends PID: waits for the child to end, 30 s at most; then it is killed and
+# $problem says so.
+ends() {
+    local start=$SECONDS state
+    [[ -n $1 ]] || return 0
+    while state=$(ps -o stat= -p "$1") && [[ $state != Z* ]]; do
+        if ((SECONDS - start >= 30)); then
+            problem=${problem:-"process $1 did not end"}
+            kill -KILL "$1" 2>/dev/null
+            wait "$1" 2>/dev/null
+            return 1
+        fi
+        sleep 0.05
+    done
+    wait "$1" 2>/dev/null
+    return 0
+}
 shows() { [[ $("$census" --timeout 0 "$1") == "$2" ]]; }
 copy_count() { find "$copies" -name '*.unsaved' 2>/dev/null | wc -l; }
 has_copy() { (($(copy_count) > 0)); }
@@ -87,7 +104,7 @@ save_and_close() {
     keys "*$title" ctrl+s &&
         wait_for "saved (no \"*\" in the title)" shows "$title" "$edited" &&
         "$census" --timeout 10 --close "$title" >/dev/null &&
-        wait "$editor_pid"
+        ends "$editor_pid"
 }
 
 report() {
@@ -98,7 +115,7 @@ report() {
     fi
     problem=
     [[ -n $editor_pid ]] && kill -KILL "$editor_pid" 2>/dev/null
-    wait "$editor_pid" 2>/dev/null
+    ends "$editor_pid"
     editor_pid=
     rm -rf "$copies"
 }
@@ -137,13 +154,13 @@ recovers() {
 
 printf '%s' "$program" >"$file"
 start "$file"
-edit_three && kill -TERM "$editor_pid" && wait "$editor_pid"
+edit_three && kill -TERM "$editor_pid" && ends "$editor_pid"
 recovers "three edits then SIGTERM"
 
 printf '%s' "$program" >"$file"
 start "$file"
 edit_three && sleep 1 && kill -KILL "$editor_pid"
-wait "$editor_pid" 2>/dev/null
+ends "$editor_pid" 2>/dev/null
 recovers "SIGKILL one second after the last edit"
 
 # The editor on an X server of its own, without a window manager, which is
@@ -158,10 +175,10 @@ export DISPLAY=:$(cat "$scratch/display")
 start "$file"
 edit_three
 kill -TERM "$xvfb"
-wait "$xvfb"
+ends "$xvfb"
 export DISPLAY=$main_display
 if [[ -z $problem ]]; then
-    wait "$editor_pid"
+    ends "$editor_pid"
 fi
 recovers "the X server ended under the editor"
 
@@ -171,14 +188,14 @@ start "$file"
 edit_three && wait_for "a copy while unsaved" has_copy &&
     "$census" --timeout 10 --close "*$title" >/dev/null &&
     wait_for "the save prompt" "$census" --timeout 0 "Tavlin - Save program?" &&
-    keys "Tavlin - Save program?" alt+n && wait "$editor_pid"
+    keys "Tavlin - Save program?" alt+n && ends "$editor_pid"
 if [[ -z $problem ]] && ! no_copy; then problem="a copy left after No at the save prompt"; fi
 report "the copy is gone after No at the save prompt"
 
 # No at the recovery question removes the copy; the program shown is empty.
 printf '%s' "$program" >"$file"
 start "$file"
-edit_three && kill -TERM "$editor_pid" && wait "$editor_pid" &&
+edit_three && kill -TERM "$editor_pid" && ends "$editor_pid" &&
     start && wait_for "the question \"$question\"" "$census" --timeout 0 "$question" &&
     keys "$question" alt+n &&
     wait_for "an empty program" shows "$title" "triggers 0 intervals 0"
@@ -200,13 +217,13 @@ if edit_three && wait_for "a copy while unsaved" has_copy; then
         problem="the second editor asked to recover the first one's program"
     fi
     "$census" --timeout 10 --close "$title" >/dev/null
-    wait "$second"
+    ends "$second"
     if [[ -z $problem && $(cat "$copies"/*.unsaved | md5sum) != "$before" ]]; then
         problem="the first editor's copy changed"
     fi
 fi
 kill -TERM "$first" 2>/dev/null
-wait "$first"
+ends "$first"
 editor_pid=
 report "a second editor leaves the first one's copy alone"
 

@@ -17,7 +17,8 @@ constexpr uint32_t kBefore = 1;
 constexpr uint32_t kMsPerDay = 86400000;
 
 // Whether the value is made of the text's runs of digits, which must be
-// three: hours (modulo 24, or of the 12-hour clock), minutes and seconds.
+// three: hours (modulo 24, or of the 12-hour clock), minutes and seconds;
+// or two, hours and minutes.
 // Since neither a letter nor a digit separates fields, no digit of the text
 // is ever taken for a separator or left out ("12 30 00" is no 12:00:00).
 bool MadeOfTheDigitsTyped(const std::string& text, uint32_t value)
@@ -35,6 +36,13 @@ bool MadeOfTheDigitsTyped(const std::string& text, uint32_t value)
             runs.push_back(0);
         inRun = true;
         runs.back() = std::min(runs.back() * 10 + static_cast<uint64_t>(c - '0'), kFar);
+    }
+    // Hours and minutes alone are a clock's time: minutes below 60, and at
+    // most 23 hours (12 with am or pm, which the hours below allow for).
+    if (runs.size() == 2) {
+        if (runs[1] >= 60 || runs[0] >= 24)
+            return false;
+        runs.push_back(0);
     }
     if (runs.size() != 3)
         return false;
