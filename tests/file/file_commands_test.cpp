@@ -696,7 +696,7 @@ TEST_F(FileCommandsTest, ANameThatIsNotUtf8IsKeptAsItsBytes)
     ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
     frame = new MainFrameUnderTest();
     frame->Show();
-    const wxMenu* recent = frame->m_fileMenu->FindItemByPosition(1)->GetSubMenu();
+    const wxMenu* recent = frame->m_fileMenu->FindItemByPosition(2)->GetSubMenu();
     ASSERT_EQ(recent->GetMenuItemCount(), 1u);
     EXPECT_EQ(recent->FindItemByPosition(0)->GetItemLabel(), wxString::FromUTF8("&1 caf\xEF\xBF\xBD.tvl"));
     wxCommandEvent chosen(wxEVT_MENU, wxID_FILE1);

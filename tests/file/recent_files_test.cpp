@@ -192,7 +192,7 @@ TEST_F(RecentFilesTest, ANameWithAnAmpersandShowsAsItIs)
     const std::string path = WriteProgram("a&b.tvl", ProgramAt(1));
     Open(path);
     Open(WriteProgram("c.tvl", ProgramAt(2)));
-    const wxMenu* recent = frame->m_fileMenu->FindItemByPosition(1)->GetSubMenu();
+    const wxMenu* recent = frame->m_fileMenu->FindItemByPosition(2)->GetSubMenu();
     ASSERT_EQ(recent->GetMenuItemCount(), 2u);
     // The text the menu shows on the screen.
     GtkWidget* item = recent->FindItemByPosition(1)->GetMenuItem();
