@@ -238,6 +238,7 @@ void TriggerRTC::OnAddInterval(wxCommandEvent&)
     // Its length is what the user types next; the column scrolls the
     // focused text into view.
     row->m_durationText->SetFocus();
+    row->m_durationText->SelectAll();
 }
 
 Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)

@@ -112,19 +112,16 @@ hear "Trigger 1, 00:00:00: start time text."
 key Tab
 hear "Trigger 1, 00:00:00: add an interval push button."
 key space
-# The new interval begins OFF; the focus stays on +, whose mark goes: its
-# description becomes what it does. (Tab before that would follow the tab
-# order without the new interval, which the toolkit puts in place when
-# idle.)
-hear "Add an interval"
-key Tab
+# The new interval begins OFF, and the focus goes to its length, selected:
+# typing replaces it.
+on text "Interval 1 of trigger 00:00:00: length"
+xdotool type --delay 100 "90 s"
+key shift+Tab
 hear "Interval 1 of trigger 00:00:00: OFF toggle button not pressed."
 key space
 hear "Interval 1 of trigger 00:00:00: ON"
 key Tab
 on text "Interval 1 of trigger 00:00:00: length"
-# Tab into a text selects it: typing replaces it.
-xdotool type --delay 100 "90 s"
 key Tab
 hear "Interval 1 of trigger 00:00:00: delete push button."
 key Tab
