@@ -244,6 +244,7 @@ void TriggerRTC::OnAddInterval(wxCommandEvent&)
     // the bytes it takes there.
     TellChangesBeforeFocusing(row->m_durationText);
     row->m_durationText->SetFocus();
+    row->m_durationText->SelectAll();
 }
 
 Interval* TriggerRTC::AppendIntervalRow(bool state, uint32_t duration)

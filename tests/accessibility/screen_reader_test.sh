@@ -118,11 +118,12 @@ hear "Trigger 1, 00:00:00: start time text."
 key Tab
 hear "Trigger 1, 00:00:00: add an interval push button."
 key space
-# The new interval begins OFF; the focus stays on +, which tells it and the
-# new bytes. (Tab before that would follow the tab order without the new
-# interval, which the toolkit puts in place when idle.)
-hear "Interval 1 added, OFF, 00:00:00. 13 of 127 bytes."
-key Tab
+# The new interval begins OFF, and the focus goes to its length, selected
+# (typing replaces it), which tells the new interval and its bytes after
+# the text's own description.
+on text "Interval 1 of trigger 1, 00:00:00: length"
+hear "Length, e.g. 90 s, 1.5 min or 1:30:00. Interval 1 added, OFF, 00:00:00. 13 of 127 bytes."
+key shift+Tab
 hear "Interval 1 of trigger 1, 00:00:00: OFF toggle button not pressed."
 key space
 hear "Interval 1 of trigger 1, 00:00:00: ON"

@@ -442,7 +442,7 @@ TEST_F(KeyboardTest, TheInsertDialogOpensInItsTimeWithTheValueSelected)
 }
 
 // A new interval on a trigger low in a long column is scrolled into view
-// and takes the focus in its length, which is what is typed next.
+// and takes the focus in its length, selected, which is what is typed next.
 TEST_F(KeyboardTest, ANewIntervalIsInViewWithTheFocusInItsLength)
 {
     Program program;
@@ -454,7 +454,7 @@ TEST_F(KeyboardTest, ANewIntervalIsInViewWithTheFocusInItsLength)
     Press(WXK_SPACE);
     ASSERT_TRUE(WaitFor([&] { return last->m_intervals.size() == 3; }));
     wxTextCtrl* length = last->m_intervals.back()->m_durationText;
-    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == length; }));
+    EXPECT_TRUE(FocusedWithAllSelected(length));
     const wxWindow* column = frame->m_triggerColumn;
     EXPECT_TRUE(WaitFor([&] {
         const wxRect shown(column->ScreenToClient(length->GetScreenPosition()), length->GetSize());
