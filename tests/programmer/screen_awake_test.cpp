@@ -249,6 +249,8 @@ TEST_F(ScreenKeptAwakeTest, ARunHoldsTheDesktopsScreensaverFromStartToItsEnd)
     dialog.SetImage(image);
     dialog.Show();
     ASSERT_TRUE(WaitFor([&] { return dialog.GetPanel()->IsShownOnScreen(); }));
+    ASSERT_TRUE(WaitFor([&] { return ReadPhaseFromScreen(*dialog.GetPanel()) == false; }))
+        << "the panel never showed its idle phase";
     EXPECT_TRUE(service.Calls().empty());
 
     Click(dialog.GetStartStopButton());
