@@ -240,9 +240,10 @@ void TriggerRTC::OnAddInterval(wxCommandEvent&)
                    wxString::FromUTF8(row->m_time.Format()));
     SetModified(true);
     // Its length is what the user types next; the column scrolls the
-    // focused text into view, and a screen reader hears the new row and
-    // the bytes it takes there.
-    TellChangesBeforeFocusing(row->m_durationText);
+    // focused text into view. What is told above reaches a screen reader
+    // there, as a change of the text's description once the focus has
+    // arrived: a reader entering a text with its value selected may speak
+    // only the value.
     row->m_durationText->SetFocus();
     row->m_durationText->SelectAll();
 }

@@ -119,10 +119,9 @@ key Tab
 hear "Trigger 1, 00:00:00: add an interval push button."
 key space
 # The new interval begins OFF, and the focus goes to its length, selected
-# (typing replaces it), which tells the new interval and its bytes after
-# the text's own description.
+# (typing replaces it), where the new interval and its bytes are told.
 on text "Interval 1 of trigger 1, 00:00:00: length"
-hear "Length, e.g. 90 s, 1.5 min or 1:30:00. Interval 1 added, OFF, 00:00:00. 13 of 127 bytes."
+hear "Interval 1 added, OFF, 00:00:00. 13 of 127 bytes."
 key shift+Tab
 hear "Interval 1 of trigger 1, 00:00:00: OFF toggle button not pressed."
 key space
@@ -193,10 +192,17 @@ program=$work/full.tvl
 } >"$program"
 "$editor" "$program" >"$work/editor-full.out" 2>&1 &
 pids+=($!)
+# Ended by a signal with its changes unsaved, the editor kept a copy: the
+# next start asks about it first, and closing the question declines it.
+until_logged "heard: the question about the unsaved program" 30 \
+    "SPEECH OUTPUT: 'Recover the unsaved program from "
+hear "Yes push button."
+key Escape
 hear "Tavlin - Programmer Timer v2 frame." 30
 key Tab
 hear "Trigger 1, 00:00:00: add an interval push button."
 key space
+on text "Interval 2 of trigger 1, 00:00:00: length"
 hear "Interval 2 added, OFF, 00:00:00. 129 of 127 bytes, 2 bytes over the device's 127."
 echo "PASS: Orca spoke the interval's state and the run's end; all it said:"
 step_start=0

@@ -206,11 +206,10 @@ const char kTooLong[] = "Every interval must be shorter than 09:06:08. Unable to
 
 const ToldCase kToldCases[] = {
     {"NewInterval", {{6 * 3'600'000, 0xFE, {{true, 90'000}}}}, PressAdd,
-     "Length, e.g. 90 s, 1.5 min or 1:30:00. Interval 2 added, OFF, 00:00:00. 15 of 127 bytes.",
+     "Interval 2 added, OFF, 00:00:00. 15 of 127 bytes.",
      "Length, e.g. 90 s, 1.5 min or 1:30:00"},
     {"GaugeCrossing127", TwentyTriggers(), PressAdd,
-     "Length, e.g. 90 s, 1.5 min or 1:30:00. Interval 2 added, OFF, 00:00:00. 129 of 127 "
-     "bytes, 2 bytes over the device's 127.",
+     "Interval 2 added, OFF, 00:00:00. 129 of 127 bytes, 2 bytes over the device's 127.",
      "Length, e.g. 90 s, 1.5 min or 1:30:00"},
     {"MarkAppears", {{6 * 3'600'000 + 30 * 60'000, 0xFE, {{true, 90'000}}}},
      [](MainFrameUnderTest* frame) { return TypeInFirstLength(frame, "10 h"); }, kTooLong,
