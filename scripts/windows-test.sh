@@ -65,6 +65,14 @@ step "a full transmission from the Wine window, beside a reference" \
     "$build/tests/windows/window_texts.exe" \
     --wine-reference "$build/tests/programmer/reference_transmitter.exe" --check
 
+# A test: runs whose panel was covered or moved half off the screen for 1 s
+# end "Programming...Failed" with their reason.
+step "runs with the panel hidden from the Wine window end Failed, with why" \
+    env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 timeout 600 \
+    tests/support/on_own_display.sh --screen 1280x1024 -- \
+    "$linux/tests/programmer/transmission_benchmark" --wine "$build/app/tavlin.exe" \
+    "$build/tests/windows/window_texts.exe" --hidden
+
 # left_in_home: fails when the run wrote desktop-menu entries of Wine's into
 # the home folder.
 left_in_home() {

@@ -10,7 +10,7 @@
 //
 //   transmission_benchmark [--runs N] [--idle | --load]
 //                          [--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--wine-reference EXE]
-//                           [--check | --measure]]
+//                           [--check | --measure | --hidden]]
 //   transmission_benchmark --scan-out [--runs N]
 //
 // Runs N pairs (10 unless told) on the machine as found, then N with every
@@ -35,6 +35,10 @@
 // never a timing. Each Wine run begins once the prefix's server has written
 // the registry (see wine_editor.h), and prints when the registry was
 // written during it.
+//
+// With --hidden it tests instead that runs of the Windows editor whose
+// panel was hidden for 1 s end "Programming...Failed" with their reason
+// (CheckWineHidden), and exits 0 only when each did.
 //
 // --wine-reference adds the Windows editor's own reference beside it: the
 // Win32 GDI reference transmitter (reference_transmitter_windows.cpp), run
@@ -63,6 +67,7 @@
 #include <functional>
 #include <memory>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -92,6 +97,9 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Where the Windows editor's dialog is placed: right of the Linux editor's,
+// which lies at the top left.
+constexpr int kWineDialogLeft = 640;
 
 constexpr auto kIdleMeasureTime = std::chrono::seconds(10);
 // The timer's limit on a late swap, as the benchmark counts it.
@@ -132,6 +140,51 @@ std::string LoadAverage()
     std::string one, five, fifteen;
     in >> one >> five >> fifteen;
     return one + " " + five + " " + fifteen;
+}
+
+// The most raised of this process's threads but the GUI thread, during a
+// run: the editor's worker raises itself, and nothing else here does. Its
+// nice value and policy as /proc tells them (the 19th and 41st fields of a
+// thread's stat; the 2nd, its name, is in parentheses and may hold spaces).
+std::string WorkerPriority()
+{
+    const std::string tasks = "/proc/self/task";
+    const std::string gui = std::to_string(getpid());
+    bool found = false;
+    int bestNice = 0;
+    int bestPolicy = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        if (task.path().filename() == gui)
+            continue;
+        std::ifstream in(task.path() / "stat");
+        std::string stat;
+        std::getline(in, stat);
+        const std::string::size_type nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(nameEnd + 2));
+        std::string field;
+        int nice = 0;
+        int policy = 0;
+        for (int number = 3; fields >> field; ++number) {
+            if (number == 19)
+                nice = std::atoi(field.c_str());
+            if (number == 41)
+                policy = std::atoi(field.c_str());
+        }
+        if (!found || policy > bestPolicy || (policy == bestPolicy && nice < bestNice)) {
+            found = true;
+            bestNice = nice;
+            bestPolicy = policy;
+        }
+    }
+    if (!found)
+        return "unknown";
+    static const char* const policies[] = {"SCHED_OTHER", "SCHED_FIFO", "SCHED_RR",
+                                           "SCHED_BATCH", "SCHED_ISO", "SCHED_IDLE"};
+    const char* policy = bestPolicy >= 0 && bestPolicy < 6 ? policies[bestPolicy] : "other";
+    return std::string(policy) + ", nice " + std::to_string(bestNice) +
+           (geteuid() == 0 ? " (as root)" : " (as an ordinary user)");
 }
 
 // Spinning shells that keep the processors busy for as long as it exists.
@@ -183,6 +236,7 @@ struct Run {
     std::vector<SensedSwap> swaps;
     std::vector<MachineStall> stalls;
     std::string sensorPriority;  // how urgent the sensor's threads could be made
+    std::string workerPriority;  // the editor's worker's, read during the run
     // Wine's runs: seconds after Start of the last swap seen and of each
     // write of the prefix's registry during the run.
     double lastSwapSeconds = 0;
@@ -219,7 +273,9 @@ Run TransmitByEditor(ScreenProgrammerDialog& dialog, ScreenArea& area)
             return false;
         }
         const wxString status = dialog.GetStatus()->GetLabel();
-        if (status != "Programming...Done" && status != "Programming...Failed") {
+        if (status != "Programming...Done" && !status.StartsWith("Programming...Failed")) {
+            if (!begun)
+                run.workerPriority = WorkerPriority();
             begun = true;
             return false;
         }
@@ -554,7 +610,7 @@ Run TransmitByWineEditor(WineEditor& editor, const std::vector<uint8_t>& image)
     run.registryWrites = editor.RegistryWritesSincePress();
     run.status = editor.ReadStatus();
     run.ok = run.status == "Programming...Done";
-    run.cutShort = run.status == "Programming...Failed";
+    run.cutShort = run.status.rfind("Programming...Failed", 0) == 0;
     run.lateSwaps = run.cutShort ? 1 : 0;
     run.swaps = sensor.Swaps();
     run.stalls = sensor.Stalls();
@@ -648,9 +704,11 @@ int Measure(bool loaded, int pairs, WineEditor* wine, const std::string& wineRef
     for (int i = 0; i < pairs; ++i) {
         ScreenArea area;
         const Run byEditor = TransmitByEditor(dialog, area);
-        if (i == 0)
+        if (i == 0) {
             std::printf("  light sensor's sampler and witnesses: %s\n",
                         byEditor.sensorPriority.c_str());
+            std::printf("  editor's worker: %s\n", byEditor.workerPriority.c_str());
+        }
         editor.Add(byEditor, image, nominalFirstToLast);
         const Run byReference = TransmitByReference(area, image);
         reference.Add(byReference, image, nominalFirstToLast);
@@ -800,6 +858,114 @@ int ScanOutTable(int pairs)
     return 0;
 }
 
+// Runs command and waits for it; true when it ended with exit code 0.
+bool RunCommand(std::vector<std::string> command)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : command)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The test of the Windows editor's runs whose panel was not wholly on the
+// screen, under Wine: each is hidden for 1 s once the sensor has seen its
+// swaps begin, and must end "Programming...Failed" with its reason. What
+// Wine can show: another Win32 window over the panel (Wine's Notepad, in
+// the same prefix, moved there and activated). Not a minimised dialog:
+// Wine minimises a Win32 window that the window manager iconified only
+// when it has a minimise box, which the dialog has not.
+int CheckWineHidden(WineEditor& wine)
+{
+    const wxRect panel = wine.Panel();
+    // Notepad, started first, lies below the dialog until a case needs it.
+    std::vector<std::string> notepad = wine.CommandFor("notepad");
+    std::vector<char*> argv;
+    for (std::string& argument : notepad)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t notepadPid = -1;
+    std::string found;
+    if (posix_spawnp(&notepadPid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::printf("FAIL: Notepad did not start under Wine\n");
+        return 1;
+    }
+    FILE* search = popen("timeout 60 xdotool search --sync --onlyvisible --name Notepad", "r");
+    char line[64] = {};
+    if (search != nullptr && std::fgets(line, sizeof line, search) != nullptr)
+        found = std::string(line, std::strcspn(line, "\n"));
+    if (search != nullptr)
+        pclose(search);
+    // Well below the dialog, which lies at the top of the screen.
+    const std::string away = "650";
+    if (found.empty() || !RunCommand({"xdotool", "windowmove", "--sync", found, "0", away})) {
+        std::printf("FAIL: Notepad's window was not found under Wine or not moved\n");
+        kill(notepadPid, SIGTERM);
+        waitpid(notepadPid, nullptr, 0);
+        return 1;
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> hide, show;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"another program's window over the panel for 1 s",
+         {"xdotool", "windowmove", "--sync", found, std::to_string(panel.x),
+          std::to_string(panel.y), "windowactivate", "--sync", found},
+         {"xdotool", "windowmove", "--sync", found, "0", away, "windowactivate", "--sync",
+          wine.DialogWindow()},
+         "Programming...Failed: the panel was covered"},
+        // Half the panel beyond the screen's right edge, then back where
+        // the editor's dialog was placed.
+        {"the dialog moved half off the screen for 1 s",
+         {"xdotool", "windowmove", "--sync", wine.DialogWindow(),
+          std::to_string(wxGetDisplaySize().x - (panel.x - kWineDialogLeft) - panel.width / 2),
+          "0"},
+         {"xdotool", "windowmove", "--sync", wine.DialogWindow(),
+          std::to_string(kWineDialogLeft), "0"},
+         "Programming...Failed: the panel was off the screen"},
+    };
+    const int y = panel.y + panel.height / 2;
+    const wxPoint left(panel.x + panel.width / 4, y), right(panel.x + panel.width * 3 / 4, y);
+    int result = 0;
+    for (const Case& c : cases) {
+        std::string failure;
+        const LightSensor sensor(left, right);
+        if (ReadPhaseAt(left, right) != false)
+            failure = "its panel was not on the screen in its idle phase";
+        else if (!sensor.Watching() || !wine.PressStart())
+            failure = "the sensor did not start or Start could not be clicked";
+        // The countdown shows no swap; the first comes seconds after Start.
+        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(30);
+        while (failure.empty() && sensor.Swaps().empty()) {
+            if (Clock::now() > giveUp)
+                failure = "the sensor saw no swap within 30 s of Start";
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (failure.empty() && !RunCommand(c.hide))
+            failure = "it could not be hidden";
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (failure.empty() && !RunCommand(c.show))
+            failure = "it could not be shown again";
+        const std::string status = failure.empty() ? wine.ReadStatus() : "";
+        if (failure.empty() && status != c.status)
+            failure = "it ended \"" + status + "\"";
+        std::printf("%s: %s: %s\n", failure.empty() ? "ok" : "FAIL", c.name,
+                    failure.empty() ? c.status : failure.c_str());
+        if (!failure.empty())
+            result = 1;
+    }
+    kill(notepadPid, SIGTERM);
+    waitpid(notepadPid, nullptr, 0);
+    return result;
+}
+
 // The test of the Windows editor's transmission under Wine, or with judge
 // false its measurement, beside a reference run over the same screen area
 // and a run of the Linux editor.
@@ -898,7 +1064,8 @@ private:
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bool idle = true, loaded = true, check = false, measure = false, scanOut = false;
+    bool idle = true, loaded = true, check = false, measure = false, scanOut = false,
+         hidden = false;
     int runs = 0;
     std::string tavlinExe, windowTextsExe, wineReference;
     for (int i = 1; i < argc; ++i) {
@@ -917,20 +1084,22 @@ int main(int argc, char** argv)
             check = true;
         else if (std::strcmp(argv[i], "--measure") == 0)
             measure = true;
+        else if (std::strcmp(argv[i], "--hidden") == 0)
+            hidden = true;
         else if (std::strcmp(argv[i], "--scan-out") == 0)
             scanOut = true;
         else {
             std::fprintf(stderr, "usage: transmission_benchmark [--runs N] [--idle | --load] "
                                  "[--wine TAVLIN_EXE WINDOW_TEXTS_EXE [--wine-reference EXE] "
-                                 "[--check | --measure]]\n"
+                                 "[--check | --measure | --hidden]]\n"
                                  "       transmission_benchmark --scan-out [--runs N]\n");
             return 2;
         }
     }
     if (runs == 0)
         runs = scanOut ? 2 : 10;
-    if ((check || measure || !wineReference.empty()) && tavlinExe.empty()) {
-        std::fprintf(stderr, "--check, --measure and --wine-reference run the Windows editor: "
+    if ((check || measure || hidden || !wineReference.empty()) && tavlinExe.empty()) {
+        std::fprintf(stderr, "--check, --measure, --hidden and --wine-reference run the Windows editor: "
                              "they need --wine\n");
         return 2;
     }
@@ -954,13 +1123,16 @@ int main(int argc, char** argv)
             // Right of the Linux editor's dialog, which lies at the top left.
             wine = std::make_unique<WineEditor>(std::filesystem::absolute(tavlinExe).string(),
                                                 std::filesystem::absolute(windowTextsExe).string(),
-                                                folder.Path() + "/prefix", programFile, 640);
+                                                folder.Path() + "/prefix", programFile,
+                                                kWineDialogLeft);
             if (!wine->Failure().empty()) {
                 std::printf("FAIL: the Windows editor under Wine: %s\n", wine->Failure().c_str());
                 result = 1;
             }
         }
-        if (result == 0 && scanOut)
+        if (result == 0 && hidden)
+            result = CheckWineHidden(*wine);
+        else if (result == 0 && scanOut)
             result = ScanOutTable(runs);
         else if (result == 0 && (check || measure))
             result = CheckWineEditor(*wine, wineReference, check);

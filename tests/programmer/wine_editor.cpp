@@ -192,6 +192,7 @@ WineEditor::WineEditor(const std::string& tavlinExe, const std::string& windowTe
         m_failure = "the dialog's X window was not found or not moved";
         return;
     }
+    m_dialogWindow = dialogWindow;
     // Wine learns of the move from the X server a moment later: the panel is
     // where window_texts says once its idle phase shows at the spots there.
     for (int attempt = 0; attempt < 10; ++attempt) {

@@ -40,6 +40,8 @@ public:
     const std::string& Failure() const { return m_failure; }
     // The flash panel's screen area.
     wxRect Panel() const { return m_panel; }
+    // The dialog's X window, as xdotool names it.
+    const std::string& DialogWindow() const { return m_dialogWindow; }
 
     // Clicks Start, as the user does, once the prefix's server has written
     // out the registry that Wine programs changed before (see
@@ -81,5 +83,6 @@ private:
     std::string m_failure;
     pid_t m_editor = -1;
     wxRect m_panel;
+    std::string m_dialogWindow;
     wxPoint m_start;  // the middle of the Start button
 };
