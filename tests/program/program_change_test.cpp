@@ -74,6 +74,6 @@ TEST_P(ProgramChangeTest, NamesTheStepAndItsTrigger)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ProgramChangeTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ChangeCase>& info) {
-                             return std::string(info.param.what);
+                         [](const testing::TestParamInfo<ChangeCase>& step) {
+                             return std::string(step.param.what);
                          });
