@@ -241,12 +241,14 @@ fi
 # geometry) at 192 DPI opens twice the 96-DPI size in pixels, and every
 # delete button shows its whole red cross, drawn for that size: as many red
 # pixels on the screen as the icon has at 16, 24 or 32 pixels (96, 204, 380,
-# editor/icons.cpp). The borders between controls scale too: the first
-# trigger and the Program button sit 5 DIPs in from the column's left edge.
-# The settings are kept aside meanwhile.
+# editor/icons.cpp). The + of the first trigger, which has no interval,
+# shows its red mark whole as well (50, 122 and 200 red pixels). The borders
+# between controls scale too: the first trigger and the Program button sit
+# 5 DIPs in from the column's left edge. The settings are kept aside
+# meanwhile.
 "$wine" reg export 'HKCU\Software\Tavlin Controls' "$scratch/settings.reg" /y >/dev/null 2>&1
-for scale in "96 315 450 20 96 5" "144 473 675 30 204 8" "192 630 900 40 380 10"; do
-    read -r dpi want_width want_height want_button want_red want_border <<<"$scale"
+for scale in "96 315 450 20 96 5 50" "144 473 675 30 204 8 122" "192 630 900 40 380 10 200"; do
+    read -r dpi want_width want_height want_button want_red want_border want_mark <<<"$scale"
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     "$wine" reg delete 'HKCU\Software\Tavlin Controls' /f >/dev/null 2>&1
     "$wineserver" -w
@@ -264,11 +266,12 @@ for scale in "96 315 450 20 96 5" "144 473 675 30 204 8" "192 630 900 40 380 10"
     borders=$(awk '/^control wxWindowNR .* panel$/ && ++panels <= 2 { left[panels] = $3 }
         /^control Button .* Program$/ { program = $3 }
         END { print left[2] - left[1], program - left[1] }' <<<"$shown")
-    if [[ $size == "${want_width}x${want_height}" && $buttons == "${want_button}x${want_button} $want_red" &&
+    want_buttons="${want_button}x${want_button} $want_mark,${want_button}x${want_button} $want_red"
+    if [[ $size == "${want_width}x${want_height}" && $buttons == "$want_buttons" &&
           $borders == "$want_border $want_border" ]]; then
         pass "at $dpi DPI the first window is $size, every delete icon shows whole and the borders are $want_border px"
     else
-        fail "$dpi DPI" "the window is $size (expected ${want_width}x${want_height}); delete buttons (size, red pixels): $buttons (expected ${want_button}x${want_button} $want_red); the first trigger's and Program's inset: $borders (expected $want_border $want_border)"
+        fail "$dpi DPI" "the window is $size (expected ${want_width}x${want_height}); buttons with red (size, red pixels): $buttons (expected $want_buttons); the first trigger's and Program's inset: $borders (expected $want_border $want_border)"
     fi
     press ctrl+q
     wait_for_exit "$editor_pid" 20 || kill "$editor_pid"
