@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // The editor's folder for the state it keeps between runs, as a UTF-8 path:
 // $XDG_STATE_HOME/tavlin (~/.local/state/tavlin when unset) on POSIX,
@@ -22,8 +23,19 @@ public:
     CopyLock() = default;
     CopyLock(const CopyLock&) = delete;
     CopyLock& operator=(const CopyLock&) = delete;
-    CopyLock(CopyLock&& other) noexcept;
-    CopyLock& operator=(CopyLock&& other) noexcept;
+    CopyLock(CopyLock&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, kNone)), m_path(std::move(other.m_path))
+    {
+    }
+    CopyLock& operator=(CopyLock&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_handle = std::exchange(other.m_handle, kNone);
+            m_path = std::move(other.m_path);
+        }
+        return *this;
+    }
     // Let go, and the lock file is removed.
     ~CopyLock() { Release(); }
 

@@ -27,21 +27,6 @@ int64_t CurrentProcessId()
     return getpid();
 }
 
-CopyLock::CopyLock(CopyLock&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, kNone)), m_path(std::move(other.m_path))
-{
-}
-
-CopyLock& CopyLock::operator=(CopyLock&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        m_handle = std::exchange(other.m_handle, kNone);
-        m_path = std::move(other.m_path);
-    }
-    return *this;
-}
-
 bool CopyLock::Take(const std::string& utf8Path)
 {
     Release();

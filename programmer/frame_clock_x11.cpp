@@ -92,12 +92,11 @@ public:
 
     void Follow(const ScreenProgrammer& panel) override
     {
-        GdkWindow* top = TopLevelWindowOf(panel);
-        if (top == nullptr)
+        const std::optional<PanelArea> area = CurrentAreaOf(panel);
+        if (!area)
             return;
-        const PanelArea area = AreaOf(panel, top);
         std::lock_guard<std::mutex> lock(m_areaMutex);
-        m_area = area;
+        m_area = *area;
         m_areaChanged = true;
     }
 

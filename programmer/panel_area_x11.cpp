@@ -25,3 +25,11 @@ PanelArea AreaOf(const ScreenProgrammer& panel, GdkWindow* top)
     return {(origin.x - topX) * scale, (origin.y - topY) * scale, size.x * scale, size.y * scale,
             PanelHalvesInside(size.x, size.y, scale)};
 }
+
+std::optional<PanelArea> CurrentAreaOf(const ScreenProgrammer& panel)
+{
+    GdkWindow* top = TopLevelWindowOf(panel);
+    if (top == nullptr)
+        return std::nullopt;
+    return AreaOf(panel, top);
+}

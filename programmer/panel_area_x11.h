@@ -2,6 +2,8 @@
 // on X11 that draw the worker's swaps on connections of their own.
 #pragma once
 
+#include <optional>
+
 #include <gdk/gdk.h>
 
 #include "programmer/panel_halves.h"
@@ -19,3 +21,5 @@ struct PanelArea {
 GdkWindow* TopLevelWindowOf(const ScreenProgrammer& panel);
 // GUI thread: where the panel lies in that window now.
 PanelArea AreaOf(const ScreenProgrammer& panel, GdkWindow* top);
+// GUI thread: the same from the panel alone; nothing before it has a window.
+std::optional<PanelArea> CurrentAreaOf(const ScreenProgrammer& panel);

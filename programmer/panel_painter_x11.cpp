@@ -30,12 +30,11 @@ public:
 
     void Follow(const ScreenProgrammer& panel) override
     {
-        GdkWindow* top = TopLevelWindowOf(panel);
-        if (top == nullptr)
+        const std::optional<PanelArea> area = CurrentAreaOf(panel);
+        if (!area)
             return;
-        const PanelArea area = AreaOf(panel, top);
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_area = area;
+        m_area = *area;
     }
 
 private:
